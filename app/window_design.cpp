@@ -19,8 +19,10 @@ constexpr ControlWiring shows(tamapick::Label label) { return {label, std::nullo
 constexpr ControlWiring clicks(ClickHandler handler) { return {std::nullopt, handler}; }
 
 constexpr const char* kBalloon = ":/pictures/balloon.svg";
-// The credit line: one line, never read or changed by the program.
-constexpr const char* kCredit = "2003 ほしだま by くま組 kuma@example.org";
+// The credit line: one line, never read or changed by the program. Its contact is the project's
+// home, without the scheme, so that it fits the line (the build takes it from the one file that
+// keeps the project's addresses).
+constexpr const char* kCredit = "2003 ほしだま by くま組 " TAMAPICK_HOME_ADDRESS;
 
 // clang-format off
 constexpr std::array kControls = std::to_array<ControlDesign>({
