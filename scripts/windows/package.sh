@@ -152,6 +152,10 @@ stage_files() {
     -e "s|@HOMEPAGE_URL@|$(sed_replacement "$homepage_url")|g" \
     -e "s|@BUGS_URL@|$(sed_replacement "$bugs_url")|g" \
     "$packaging/README.txt.in" >"$work/README.txt"
+  if grep -o '@[A-Z_]*@' "$work/README.txt" | sort -u | grep .; then
+    echo "package.sh: README.txt.in holds the placeholders above, which nothing fills in" >&2
+    exit 1
+  fi
   windows_text "$work/README.txt" >"$stage/README.txt"
   windows_text "$root/LICENSE" >"$stage/LICENSE.txt"
   while read -r source name; do
