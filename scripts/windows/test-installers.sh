@@ -17,11 +17,13 @@
 #   runs a draw from its shortcut.
 # What Wine cannot show: it runs everything as an administrator would, with no prompt to
 # refuse, so the test proves that the package asks for no elevation and lands where a user's
-# install lands, not that Windows shows no prompt; it writes every "Apps & features" entry under
-# HKLM (Windows keeps a user's under HKCU), so the test reads the entry there and the user's
-# registration under HKCU; it puts an all-users shortcut in the user's Start menu (Windows in
-# ProgramData's); and it checks no signature when it runs or installs a file, which osslsigncode
-# does instead. Time-stamping needs a time-stamp server and is not tested.
+# install lands, not that Windows shows no prompt; it writes the values of every "Apps &
+# features" entry under HKLM's Uninstall key, also for a product it registers for one user, so
+# the test reads the entry there and tells the scope by the product's registration (HKCU's
+# Software\Microsoft\Installer for a user, HKLM's Software\Classes\Installer for all users);
+# it puts an all-users shortcut in the user's Start menu (Windows in ProgramData's); and it
+# checks no signature when it runs or installs a file, which osslsigncode does instead.
+# Time-stamping needs a time-stamp server and is not tested.
 #   test-installers.sh [DIST]      DIST defaults to dist/; screenshots go to build-windows/
 # Everything it starts (Xvfb, the programs, Wine's server) is stopped when it ends, also on failure.
 set -euo pipefail
@@ -140,10 +142,13 @@ run_msiexec() {
 }
 # The files the zip holds, which an install puts in its folder.
 check_installed_files() {
-  local folder=$1 label=$2 file
+  local folder=$1 label=$2 file missing=()
   while read -r file; do
-    [ -f "$folder/$file" ] || fail "not installed: $label\\$file"
+    [ -f "$folder/$file" ] || missing+=("$file")
   done < <(cd "$scratch/unpacked/tamapick" && find . -type f -printf '%P\n' | LC_ALL=C sort)
+  if ((${#missing[@]})); then
+    fail "${#missing[@]} files not installed in $label, among them ${missing[0]}"
+  fi
   echo "   $label: $(find "$folder" -type f 2>/dev/null | wc -l) files"
 }
 # After an uninstall: the prefix's files and registry against their state before the install,
@@ -271,12 +276,14 @@ check_installed_files "$user_folder" '%LOCALAPPDATA%\Programs\tamapick'
 shortcut="$user_menu/ほしだま.lnk"
 [ -f "$shortcut" ] || fail "no shortcut ほしだま.lnk in the user's Start menu"
 echo "   shortcut: ${shortcut#"$WINEPREFIX/drive_c/"}"
-has_key user.reg "Software\\Microsoft\\Installer\\Products\\$(squished "$product_code")" ||
+registration="Software\\Microsoft\\Installer\\Products\\$(squished "$product_code")"
+if has_key user.reg "$registration"; then echo "   registered for the user: HKCU\\$registration"; else
   fail "the product is not registered for the user (HKCU\\Software\\Microsoft\\Installer\\Products)"
+fi
 [ "$(reg_value user.reg 'Software\tamapick' InstallDir)" = "$user_folder_windows" ] ||
   fail "HKCU\\Software\\tamapick's InstallDir is \"$(reg_value user.reg 'Software\tamapick' InstallDir)\""
 echo "   Apps & features: $(entries | tr '\n' ' ')under $(entry_hive "$product_code")" \
-  "(Wine keeps every entry there; Windows a user's under HKCU)"
+  "(Wine keeps every entry's values there)"
 [ "$(entries)" = "$product_code $version" ] ||
   fail "expected one entry ほしだま $version ($product_code), found: $(entries | tr '\n' ' ')"
 check_entry_links "$product_code" "$user_folder_windows"
@@ -313,8 +320,10 @@ registry_before=$(registry_lines)
 run_msiexec /i "$msi" /qn ALLUSERS=1 || fail "msiexec /i ALLUSERS=1 ended with $?"
 check_installed_files "$machine_folder" 'Program Files\tamapick'
 [ ! -e "$user_folder" ] || fail "an install for all users put files in the user's programs folder"
-has_key system.reg "Software\\Classes\\Installer\\Products\\$(squished "$product_code")" ||
+registration="Software\\Classes\\Installer\\Products\\$(squished "$product_code")"
+if has_key system.reg "$registration"; then echo "   registered for all users: HKLM\\$registration"; else
   fail "the product is not registered for the machine (HKLM\\Software\\Classes\\Installer\\Products)"
+fi
 [ "$(reg_value system.reg 'Software\tamapick' InstallDir)" = "$machine_folder_windows" ] ||
   fail "HKLM\\Software\\tamapick's InstallDir is \"$(reg_value system.reg 'Software\tamapick' InstallDir)\""
 machine_shortcut=$(find "$WINEPREFIX/drive_c/ProgramData" "$WINEPREFIX/drive_c/users" -path '*Start Menu/Programs/ほしだま.lnk' | head -n 1)
