@@ -13,8 +13,8 @@
 #   upgrades and uninstalls as cleanly;
 # - the newer version is packaged here from the same exe and signed with a throw-away
 #   certificate that openssl makes for the test: osslsigncode verifies the exe and the MSI
-#   (with the throw-away CA as the trusted one), the signed MSI installs, and the signed exe
-#   runs a draw from its shortcut.
+#   (with the throw-away CA as the trusted one), the signed exe keeps its version record
+#   (check-exe.sh), the signed MSI installs, and the signed exe runs a draw from its shortcut.
 # What Wine cannot show: it runs everything as an administrator would, with no prompt to
 # refuse, so the test proves that the package asks for no elevation and lands where a user's
 # install lands, not that Windows shows no prompt; it writes the values of every "Apps &
@@ -259,6 +259,10 @@ for file in "$newer_exe" "$newer_msi"; do
     fail "osslsigncode does not verify $(basename "$file")"
   fi
 done
+# Signing adds a signature and leaves the program as it was: still a GUI program with its icon
+# and its version record (that of the exe it was made from).
+bash "$root/scripts/windows/check-exe.sh" "$newer_exe" "$version" >"$scratch/check-exe.log" 2>&1 ||
+  { cat "$scratch/check-exe.log" >&2; fail "the signed exe is no longer what check-exe.sh expects"; }
 # The exe was signed before it went into the zip; the sums were written after signing.
 unzip -p "$scratch/newer/tamapick-$newer-windows-x64.zip" tamapick/tamapick.exe | cmp -s - "$newer_exe" ||
   fail "the signed version's zip does not hold its signed exe"
