@@ -71,11 +71,13 @@ case "${1:-}" in
     ;;
   --virtual-screen) packages=(xvfb xauth) ;;
   --windows)
+    # osslsigncode signs the exe and the MSI when a certificate is given; openssl makes the
+    # throw-away certificate the Windows test signs with.
     packages=(
       g++-mingw-w64-x86-64-posix wine wine64 xvfb xauth fonts-ipafont-gothic
       cmake ninja-build dpkg-dev icoutils xz-utils
       qt6-base-dev qt6-base-dev-tools qt6-svg-dev
-      wixl msitools faketime zip unzip git
+      wixl msitools faketime zip unzip git osslsigncode openssl
       xdotool imagemagick x11-utils
     )
     ;;

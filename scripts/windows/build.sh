@@ -5,8 +5,10 @@
 # hour on two cores; later runs reuse it and only build the project.
 #
 #   bash scripts/windows/build.sh   -> dist/tamapick.exe, build-windows/ (with the tests), and
-#                                      package.sh's zip, MSI and source archive in dist/
+#                                      package.sh's zip, MSI, source archive and SHA256SUMS in dist/
 # Environment:
+#   TAMAPICK_SIGN_PKCS12, TAMAPICK_SIGN_PASSWORD, TAMAPICK_SIGN_TIMESTAMP_URL
+#                   a code-signing certificate to sign the exe and the MSI with (package.sh)
 #   TAMAPICK_CACHE  where sources and the Qt build live (default ~/.cache/tamapick)
 #   QTSVG_SOURCE    qtsvg-everywhere-src-6.4.2.tar.xz, for when the archive serves no qt6-svg source
 #   JOBS            parallel compile jobs (default: the number of cores)

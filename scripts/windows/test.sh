@@ -2,7 +2,9 @@
 # Tests the Windows build under Wine, after scripts/windows/build.sh (which checks dist's exe
 # with the PE tools): the whole test suite through CTest, a Loto 6 draw on an invisible X screen
 # (draw-check.sh, saving build-windows/screenshot-loto6.png), the desktop-look test at 150 % scale
-# and text size (desktop-look.sh), and the zip and the MSI (test-installers.sh).
+# and text size (desktop-look.sh), and the downloads (test-installers.sh: SHA256SUMS, the zip, the
+# MSI for the user and for all users, upgrades, uninstalls, and signing with a throw-away
+# certificate).
 # Everything it starts (Xvfb, the program, Wine's server) is stopped when it ends, also on failure.
 set -euo pipefail
 
