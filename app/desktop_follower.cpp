@@ -8,7 +8,7 @@
 #include <QWindow>
 
 #include "app/caption_fit.h"
-#include "app/label_styles.h"
+#include "app/caption_styles.h"
 #include "app/window_controls.h"
 #include "app/window_fonts.h"
 
@@ -56,7 +56,7 @@ void DesktopFollower::followFonts() {
 
 void DesktopFollower::followColours() {
     for (const WindowControls::StyledLabel& styled : controls_.styledLabels())
-        applyLabelColours(*styled.label, styled.style);
+        applyCaptionColours(*styled.label, styled.style);
 }
 
 // A font given in points takes more or fewer pixels on a screen of another dots per inch.

@@ -25,7 +25,7 @@ const QString kButtonCaption = QStringLiteral("ミニロト Numbers3");
 const ControlDesign& creditRow() {
     const auto rows = windowControls();
     return *std::find_if(rows.begin(), rows.end(),
-                         [](const ControlDesign& row) { return row.style == LabelStyle::Credit; });
+                         [](const ControlDesign& row) { return row.style == CaptionStyle::Credit; });
 }
 
 QFont atPixels(int pixels) {
