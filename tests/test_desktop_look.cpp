@@ -21,6 +21,7 @@
 #include "app/desktop_colours.h"
 #include "app/window_design.h"
 #include "window_fixture.h"
+#include "window_texts.h"
 
 using namespace tamapick;
 using namespace tamapick::testing;
@@ -109,6 +110,14 @@ private:
     QString source_;
 
     QWidget* control(const QString& name) const { return window_.control(name); }
+
+    // Every control that shows a caption, as the window has it now: a control added to the
+    // design is checked without being named here.
+    QStringList captionedControlNames() const {
+        QStringList names;
+        for (const QWidget* widget : captionedControls(*window_.get())) names << widget->objectName();
+        return names;
+    }
 
     // The window read back without `name`'s caption, then with it again.
     QImage withoutCaption(const QString& name) {
@@ -261,11 +270,13 @@ private slots:
     // difference between the window with and without it, reaches the box's outermost pixels.
     void noCaptionsInkTouchesTheEdgeOfItsBox_data() {
         QTest::addColumn<QString>("name");
-        for (const char* name : {"miniroto_0", "roto6", "Numbers3", "Numbers4", "Label9", "Label8", "Label7"})
-            QTest::newRow(name) << QString::fromLatin1(name);
+        const QStringList names = captionedControlNames();
+        for (const QString& name : names) QTest::newRow(qPrintable(name)) << name;
+        if (names.isEmpty()) QTest::newRow("no captioned control found") << QString();
     }
     void noCaptionsInkTouchesTheEdgeOfItsBox() {
         QFETCH(QString, name);
+        QVERIFY2(!name.isEmpty(), "the window shows no caption");
         checkTheCaptionIsWhole(name);
     }
     // Catches the Latin letters of the buttons and the credit line drawn in a fixed-pitch face
@@ -374,8 +385,7 @@ private slots:
         });
         QVERIFY2(inkWidths() != before, "the desktop's new font was not taken");
         change([&] { QApplication::setFont(scaled(2)); });
-        for (const char* name : {"miniroto_0", "roto6", "Numbers3", "Numbers4", "Label9"})
-            checkTheCaptionIsWhole(QString::fromLatin1(name));
+        for (const QString& name : captionedControlNames()) checkTheCaptionIsWhole(name);
 
         // Without a palette of their own for menus, menus take the window text colour.
         QPalette light(QColor(0xEFEFEF));
