@@ -53,11 +53,15 @@ QImage readBack(QWidget& window, QString* source = nullptr) {
     return previous;
 }
 
-// A control's box in the device pixels of a read-back.
+// A control's box in the device pixels of a read-back: the pixels its painting reaches. At a
+// fractional scale each edge falls to the nearest pixel boundary, as Qt clips the painting; a
+// pixel the box covers less than half of is never painted, and would hide a cut caption's ink
+// from the check on the box's outermost pixels.
 QRect deviceBox(const QWidget& control, qreal scale) {
     const QRect box = control.geometry();
-    return QRect(QPoint(qFloor(box.left() * scale), qFloor(box.top() * scale)),
-                 QPoint(qCeil((box.left() + box.width()) * scale) - 1, qCeil((box.top() + box.height()) * scale) - 1));
+    return QRect(
+        QPoint(qRound(box.left() * scale), qRound(box.top() * scale)),
+        QPoint(qRound((box.left() + box.width()) * scale) - 1, qRound((box.top() + box.height()) * scale) - 1));
 }
 
 // The device pixels of `box` that differ between the two read-backs: a caption's ink.
