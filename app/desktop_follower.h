@@ -12,8 +12,8 @@ namespace tamapick {
 class WindowControls;
 
 // Keeps the window in step with the desktop it runs on: the buttons and the credit line in the
-// desktop's user-interface font, at a size their captions fit (chosen as it is made, before the
-// first paint), and the labels on the artwork in legible colours; both chosen again whenever the
+// desktop's user-interface font, at a size their captions fit (caption_fit.h; chosen as it is
+// made, before the first paint), and the labels on the artwork in legible colours; both chosen again whenever the
 // desktop's font, style, palette, colour scheme or screen changes while the program runs. The
 // window makes it once its controls exist and keeps it for no longer than it keeps them.
 class DesktopFollower : public QObject {

@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "app/caption_styles.h"
 #include "app/desktop_follower.h"
-#include "app/label_styles.h"
 #include "app/window_design.h"
 #include "app/window_icon.h"
 
@@ -50,9 +50,9 @@ void MainWindow::createControl(const ControlDesign& design) {
             control = button;
             break;
         }
-        case ControlKind::Label: {
+        case ControlKind::StaticText: {
             auto* label = new QLabel(content, this);
-            applyLabelStyle(*label, design.style);
+            applyCaptionStyle(*label, design.style);
             // Kept, and attached to the runtime, before anything can ask for the label's
             // accessible interface, which is chosen by the label it shows.
             controls_.addLabel(*label, design);

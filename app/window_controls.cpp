@@ -19,7 +19,7 @@ void WindowControls::addButton(QPushButton& button, const ControlDesign& design)
 void WindowControls::addLabel(QLabel& label, const ControlDesign& design) {
     if (design.wiring.label) {
         labels_[*design.wiring.label] = &label;
-    } else if (design.style == LabelStyle::Credit) {
+    } else if (design.style == CaptionStyle::Credit) {
         creditLine_ = &label;
     }
     styledLabels_.push_back({&label, design.style});

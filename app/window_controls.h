@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "app/label_styles.h"
+#include "app/caption_styles.h"
 #include "runtime/runtime.h"
 
 class QLabel;
@@ -22,7 +22,7 @@ class WindowControls {
 public:
     struct StyledLabel {
         QLabel* label;
-        LabelStyle style;
+        CaptionStyle style;
     };
 
     // Called by the window for each control, as soon as it has made it from `design`.

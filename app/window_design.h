@@ -5,13 +5,15 @@
 #include <optional>
 #include <span>
 
-#include "app/label_styles.h"
+#include "app/caption_styles.h"
 #include "draws/tamapick_form.h"
 #include "runtime/runtime.h"
 
 namespace tamapick {
 
-enum class ControlKind { PushButton, Label, Picture };
+// What a control of the design is: a native push button, a piece of static text (the design's
+// labels, Label1 ... Label9, made as QLabel), or a picture.
+enum class ControlKind { PushButton, StaticText, Picture };
 
 inline constexpr int kNoTabIndex = -1;
 inline constexpr int kNotInArray = -1;
@@ -19,7 +21,7 @@ inline constexpr int kNotInArray = -1;
 // pictures are drawn for.
 inline constexpr int kTwipsPerPixel = 15;
 
-// What a control is wired to: the runtime label whose captions it shows, or the click handler
+// What a control is wired to: the runtime's label whose captions it shows, or the click handler
 // (one of the draws) that the form runs on its click. Pictures, the credit line and the like are
 // wired to nothing.
 struct ControlWiring {
@@ -33,7 +35,7 @@ struct ControlDesign {
     ControlKind kind;
     int left, top, width, height;  // twips
     int tabIndex;
-    LabelStyle style;
+    CaptionStyle style;
     // A button's caption, a label's design-time caption, or a picture's resource path.
     const char* content;
     ControlWiring wiring;

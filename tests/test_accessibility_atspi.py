@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 # What a screen reader finds and hears, over the real AT-SPI bus: the program runs on a
 # virtual X screen with its accessibility bridge on, and this script is the assistive client.
-# It checks the tree (roles, names, reading order, nothing unnamed), presses the buttons through
-# the Action interface, counts the events of each draw and checks the one announcement that
+# It checks the tree against the window's design table (every button and label read, in reading
+# order, where it is drawn, by its caption; nothing unnamed), presses the buttons through the
+# Action interface, counts the events of each draw and checks the one announcement that
 # ends it, also when one draw runs nested in another.
 #
 # Usage: test_accessibility_atspi.py PATH_TO_TAMAPICK
@@ -45,6 +46,71 @@ def lottery_facts():
 
 LOTTERIES = lottery_facts()
 DRAWS = [LOTTERIES["Loto 6"], LOTTERIES["Numbers 3"]]
+
+
+class Control:
+    """A button or label of the window, as its design table gives it."""
+
+    def __init__(self, name, kind, box, style, caption, caption_is_whole, position):
+        self.name = name
+        self.role = "push button" if kind == "PushButton" else "label"
+        self.box = box  # left, top, width, height in pixels at 96 dots per inch
+        self.style = style
+        self.caption = caption  # the design's caption, or its start; "" for one written at run time
+        self.caption_is_whole = caption_is_whole
+        self.position = position  # 1 to 6 for the number labels, else None
+
+    def reads(self, name):
+        # A number label reads as its place; any other control by the caption it shows.
+        if self.position is not None:
+            return name == f"{self.position}番目の数字"
+        if not self.caption:
+            return bool(name)
+        return name == self.caption if self.caption_is_whole else name.startswith(self.caption)
+
+
+def design_controls():
+    # The window's buttons and labels as its design table writes them down (kControls in
+    # app/window_design.cpp), a row each: {name, index, kind, left, top, width, height (twips),
+    # tab index, style, content, wiring}; the pictures are decoration and left out. A control added
+    # to the table is expected on the bus without being named here. In reading order: top to
+    # bottom, and left to right along a row.
+    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "app", "window_design.cpp")
+    with open(path, encoding="utf-8") as source:
+        text = source.read()
+    table = re.search(r"kControls = .*?\n(.*?)\n\}\);", text, re.S)
+    if table is None:
+        sys.exit(f"no design table (kControls) in {path}")
+    row = re.compile(r'^ *\{"(\w+)", *(\w+), *(\w+), *(\d+), *(\d+), *(\d+), *(\d+), *(\w+), *(\w+), '
+                     r'*("[^"]*"|\w+), *(.*)\},$')
+    controls = []
+    for line in table.group(1).splitlines():
+        if not line.lstrip().startswith("{"):
+            continue
+        match = row.match(line)
+        if match is None:
+            sys.exit(f"cannot read this row of the design table in {path}: {line.strip()}")
+        name, _, kind, left, top, width, height, _, style, content, wiring = match.groups()
+        if kind == "Picture":
+            continue
+        if kind not in ("PushButton", "StaticText"):
+            sys.exit(f"{name}: a control of kind {kind} in {path}")
+        if content.startswith('"'):
+            caption, whole = content[1:-1], True
+        else:
+            # A caption named by a constant: its text up to the first part the build fills in.
+            constant = re.search(r"constexpr const char\* " + content + r' = "([^"]*)"', text)
+            if constant is None:
+                sys.exit(f"{name}: cannot read the caption {content} in {path}")
+            caption, whole = constant.group(1), False
+        shows = re.fullmatch(r"shows\(Label(\d)\)", wiring.strip())
+        position = int(shows.group(1)) if style == "Number" and shows else None
+        box = tuple(int(twips) // 15 for twips in (left, top, width, height))
+        controls.append(Control(name, kind, box, style, caption, whole, position))
+    return sorted(controls, key=lambda control: (control.box[1], control.box[0]))
+
+
+CONTROLS = design_controls()
 
 
 def skip(reason):
@@ -184,27 +250,42 @@ def describe(node, depth=0):
     return lines
 
 
-def check_tree(frame):
-    children = list(frame)
-    expected = [("label", None), *[("label", f"{k}番目の数字") for k in range(1, 7)], ("label", None),
-                ("push button", "ミニロト"), ("push button", "ロト6"), ("push button", "Numbers3"),
-                ("push button", "Numbers4"), ("label", None)]
-    got = [(role(c), c.name) for c in children]
-    check(len(got) == len(expected), f"the window's children read {got}")
-    for (want_role, want_name), child in zip(expected, children):
-        check(is_role(child, want_role) and (want_name is None or child.name == want_name),
-              f"the window's children read {got}")
+class WindowNodes:
+    """The window's accessible children, each held against the control of the design it reads."""
 
-    def no_unnamed(node):
-        check(node.name, f"an unnamed {role(node)} node under {node.parent.name!r}")
-        for child in node:
-            no_unnamed(child)
+    def __init__(self, frame):
+        children = list(frame)
+        got = [(role(c), c.name) for c in children]
+        check(len(children) == len(CONTROLS),
+              f"the window's children read {got}; its design has {[c.name for c in CONTROLS]}")
+        origin = frame.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        for control, child in zip(CONTROLS, children):
+            check(is_role(child, control.role) and control.reads(child.name),
+                  f"{control.name} reads as {role(child)} {child.name!r}; the window's children read {got}")
+            extents = child.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+            box = (extents.x - origin.x, extents.y - origin.y, extents.width, extents.height)
+            check(box == control.box, f"{control.name} ({child.name!r}) is read at {box}, drawn at {control.box}")
+            if control.role == "push button":
+                action = child.queryAction()
+                check("Press" in [action.getName(i) for i in range(action.nActions)],
+                      f"{child.name} has no Press action")
 
-    no_unnamed(frame)
-    for button in children[8:12]:
-        action = button.queryAction()
-        check("Press" in [action.getName(i) for i in range(action.nActions)], f"{button.name} has no Press action")
-    return children
+        def no_unnamed(node):
+            check(node.name, f"an unnamed {role(node)} node under {node.parent.name!r}")
+            for child in node:
+                no_unnamed(child)
+
+        no_unnamed(frame)
+        by_name = {control.name: child for control, child in zip(CONTROLS, children)}
+        styled = {control.style: by_name[control.name] for control in CONTROLS}
+        self.headline = styled["Headline"]
+        self.remark_line = styled["RemarkLine"]
+        numbers = sorted((control for control in CONTROLS if control.position), key=lambda c: c.position)
+        self.number_labels = [by_name[control.name] for control in numbers]
+        self.buttons = [child for control, child in zip(CONTROLS, children) if control.role == "push button"]
+
+    def button(self, caption):
+        return next(button for button in self.buttons if button.name == caption)
 
 
 def press(button):
@@ -228,10 +309,9 @@ def announcements(events):
     return [(index, text) for index, (_, _, _, text) in enumerate(events) if text is not None]
 
 
-def run_draw(client, frame, button_name, headline, count, lowest, highest, least_seconds):
-    children = list(frame)
-    button = next(c for c in children if c.name == button_name)
-    number_labels = children[1:7]
+def run_draw(client, frame, nodes, button_name, headline, count, lowest, highest, least_seconds):
+    button = nodes.button(button_name)
+    number_labels = nodes.number_labels
     busy_seen = []
 
     client.events.clear()
@@ -255,13 +335,13 @@ def run_draw(client, frame, button_name, headline, count, lowest, highest, least
 
     shown = [text_of(label) for label in number_labels]
     numbers = [n for n in shown if n]
-    remark = children[7].name
+    remark = nodes.remark_line.name
     expected = " ".join([headline, *numbers, remark])
     print(f"{button_name}: {len(events)} events in {took:.1f} s; announced {[text for _, text in heard]}")
 
     check(len(heard) == 1, f"{len(heard)} announcements for one {button_name} draw")
     check(heard[0][1] == expected, f"announced {heard[0][1]!r}, the window shows {expected!r}")
-    check(children[0].name == headline, f"the headline reads {children[0].name!r}")
+    check(nodes.headline.name == headline, f"the headline reads {nodes.headline.name!r}")
     check(len(numbers) == count and all(lowest <= int(n) <= highest for n in numbers),
           f"the number labels read {shown}")
     check(all(showing(label) == bool(text) for label, text in zip(number_labels, shown)),
@@ -283,26 +363,25 @@ def run_draw(client, frame, button_name, headline, count, lowest, highest, least
     check(not has_state(frame, "busy"), "the window is still busy after the draw")
 
 
-def run_nested_draws(client, frame):
+def run_nested_draws(client, nodes):
     # Numbers3 pressed two seconds into a Loto 6 draw runs inside it: each draw that ends is
     # announced, the Loto 6 draw last and under its own headline, though the headline label
     # still shows the Numbers 3 one.
-    children = list(frame)
     client.events.clear()
-    press(children[9])
+    press(nodes.button(LOTTERIES["Loto 6"][0]))
     client.pump(2.0)
-    press(children[10])
+    press(nodes.button(LOTTERIES["Numbers 3"][0]))
     check(client.pump(40, until=lambda: len(announcements(client.events)) >= 2),
           f"announcements of nested draws: {announcements(client.events)}")
     client.pump(1.5)
     heard = [text for _, text in announcements(client.events)]
-    numbers = [text for text in (text_of(label) for label in children[1:7]) if text]
+    numbers = [text for text in (text_of(label) for label in nodes.number_labels) if text]
     print(f"nested: {len(client.events)} events; announced {heard}")
     check(len(heard) == 2, f"{len(heard)} announcements for two draws")
     inner = heard[0].split(" ")
     check(inner[0] == LOTTERIES["Numbers 3"][1] and len(inner) == 5 and inner[4] in CLOSING_REMARKS,
           f"the nested draw announced {heard[0]!r}")
-    check(heard[1] == " ".join([LOTTERIES["Loto 6"][1], *numbers, children[7].name]),
+    check(heard[1] == " ".join([LOTTERIES["Loto 6"][1], *numbers, nodes.remark_line.name]),
           f"the outer draw announced {heard[1]!r}")
     check(len(client.events) <= 2 * MAX_EVENTS_PER_DRAW, f"{len(client.events)} events for two draws")
 
@@ -349,20 +428,21 @@ def main():
         check(is_role(frame, "frame"), f"the window is a {role(frame)}")
         print("\n".join(describe(frame)))
 
-        children = check_tree(frame)
-        check(not any(showing(label) for label in children[1:7]), "empty number labels are on view before a draw")
+        nodes = WindowNodes(frame)
+        check(not any(showing(label) for label in nodes.number_labels), "empty number labels are on view before a draw")
         # Without a window manager nothing has the focus until the window is given it.
         window = subprocess.run(["xdotool", "search", "--sync", "--class", "tamapick"], env=env, capture_output=True,
                                 text=True, timeout=20).stdout.split()[0]
         subprocess.run(["xdotool", "windowfocus", "--sync", window], env=env, timeout=20, check=True)
-        check(client.pump(5, until=lambda: has_state(children[8], "focused")),
-              "ミニロト does not have the focus")
+        first_button = nodes.button(LOTTERIES["Mini Loto"][0])
+        check(client.pump(5, until=lambda: has_state(first_button, "focused")),
+              f"{first_button.name} does not have the focus")
 
         for draw in DRAWS:
-            run_draw(client, frame, *draw)
-        run_nested_draws(client, frame)
+            run_draw(client, frame, nodes, *draw)
+        run_nested_draws(client, nodes)
         print("\n".join(describe(frame)))
-        check_tree(frame)
+        WindowNodes(frame)
     finally:
         processes.stop_all()
 

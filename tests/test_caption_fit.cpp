@@ -1,46 +1,57 @@
-// The rule that sizes the captions of the buttons and the credit line (app/caption_fit.h), on the
-// fonts installed here: when a caption fits its space, and which size is chosen when it does not.
+// The rule that sizes the captions of the buttons and the credit line (app/caption_fit.h), on
+// measures given here: when a caption fits its space, and which size is chosen when it does not.
 // The desktop rows prove the whole window on drawn pixels; these pin the rule down a pixel at a
 // time.
-#include <QApplication>
-#include <QFontInfo>
-#include <QFontMetricsF>
-#include <QLabel>
 #include <QtTest>
-#include <algorithm>
+#include <cmath>
 
 #include "app/caption_fit.h"
-#include "app/main_window.h"
-#include "app/window_design.h"
-#include "app/window_fonts.h"
 
 using namespace tamapick;
 
 namespace {
 
-// A caption of kana and Latin letters, as the buttons' are.
-const QString kButtonCaption = QStringLiteral("ミニロト Numbers3");
+// A caption 100 px long on a 16 px line, its ink a pixel in from either end.
+constexpr CaptionExtent kCaption{100, 16, 13, QRectF(1, -11, 98, 14)};
+const QRectF kAnywhere(-1000, -1000, 3000, 3000);
 
-// The credit line's row of the design table.
-const ControlDesign& creditRow() {
-    const auto rows = windowControls();
-    return *std::find_if(rows.begin(), rows.end(),
-                         [](const ControlDesign& row) { return row.style == LabelStyle::Credit; });
+// A face as a hinting renderer draws it: every glyph's advance and the line's metrics are
+// rounded to whole pixels at each size, so a caption does not shrink quite in proportion.
+CaptionExtent measureInModelFace(const QString& text, qreal pixels) {
+    qreal advance = 0;
+    for (const QChar c : text) {
+        const qreal ems = c.unicode() >= 0x3000 ? 1.0 : c.isUpper() ? 0.72 : c == u' ' ? 0.3 : 0.56;
+        advance += std::round(ems * pixels);
+    }
+    const qreal ascent = std::ceil(0.93 * pixels);
+    const qreal bearing = std::round(0.06 * pixels);
+    const qreal capHeight = std::round(0.72 * pixels);
+    return {advance, ascent + std::ceil(0.24 * pixels), ascent,
+            QRectF(bearing, -capHeight, advance - 2 * bearing, capHeight + std::round(0.12 * pixels))};
 }
 
-QFont atPixels(int pixels) {
-    QFont font = windowDefaultFont();
-    font.setPixelSize(pixels);
-    return font;
+// `texts` in the model face at a pixel size, or at `givenPixels` (a desktop font given in points
+// comes out at a fraction of a pixel).
+MeasureCaptions modelFace(const QStringList& texts, qreal givenPixels) {
+    return [texts, givenPixels](std::optional<int> pixelSize) {
+        std::vector<CaptionExtent> extents;
+        for (const QString& text : texts)
+            extents.push_back(measureInModelFace(text, pixelSize ? qreal(*pixelSize) : givenPixels));
+        return extents;
+    };
 }
 
-// A space exactly as wide as `text`'s advance in `font` and as high as its line, plus `wider` and
-// `higher` pixels; the ink may go anywhere on the window.
-CaptionSpace spaceFor(const QString& text, const QFont& font, Qt::Alignment alignment, qreal wider = 0,
-                      qreal higher = 0) {
-    const QFontMetricsF metrics(font);
-    const QRectF line(10, 20, metrics.horizontalAdvance(text) + wider, metrics.height() + higher);
-    return {text, line, alignment, QRectF(-1000, -1000, 3000, 3000)};
+// The space a caption's line takes at `pixels` in the model face, centred as on a button.
+CaptionSpace exactSpaceAt(const QString& text, int pixels) {
+    const CaptionExtent extent = measureInModelFace(text, pixels);
+    return {QRectF(5, 3, extent.advance, extent.lineHeight), Qt::AlignCenter, kAnywhere};
+}
+
+bool allFitAt(const QStringList& texts, const std::vector<CaptionSpace>& spaces, int pixels) {
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        if (!captionFits(measureInModelFace(texts[i], pixels), spaces[std::size_t(i)])) return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -50,87 +61,66 @@ class CaptionFitTest : public QObject {
 
 private slots:
     // Catches an off-by-one in the measure, which would shrink a caption that fits or keep one
-    // whose last letter is cut off: a caption exactly as wide and as high as its space fits; one
-    // pixel over, in either direction, does not. Likewise for ink that leaves its bounds.
+    // whose last letter is cut off, and a caption placed as if aligned otherwise: a caption
+    // exactly as wide and as high as its space fits, one pixel over in either direction does not;
+    // ink must stay inside its bounds where the alignment puts it.
     void aCaptionAtTheEdgeFitsAndOnePixelOverDoesNot_data() {
         QTest::addColumn<int>("alignment");
         QTest::addColumn<qreal>("wider");
         QTest::addColumn<qreal>("higher");
-        QTest::addColumn<bool>("inkCut");
+        QTest::addColumn<qreal>("inkBoundsWidth");  // from the line's left end; 0 for anywhere
         QTest::addColumn<bool>("fits");
-        for (const auto& [name, alignment] :
-             {std::pair("label", int(Qt::AlignLeft | Qt::AlignTop)), std::pair("button", int(Qt::AlignCenter))}) {
-            QTest::addRow("%s, exactly its size", name) << alignment << 0.0 << 0.0 << false << true;
-            QTest::addRow("%s, a pixel too narrow", name) << alignment << -1.0 << 0.0 << false << false;
-            QTest::addRow("%s, a pixel too low", name) << alignment << 0.0 << -1.0 << false << false;
-            QTest::addRow("%s, room to spare but the ink cut", name) << alignment << 20.0 << 4.0 << true << false;
+        const int label = int(Qt::AlignLeft | Qt::AlignTop), button = int(Qt::AlignCenter);
+        for (const auto& [name, alignment] : {std::pair("label", label), std::pair("button", button)}) {
+            QTest::addRow("%s, exactly its size", name) << alignment << 0.0 << 0.0 << 0.0 << true;
+            QTest::addRow("%s, a pixel too narrow", name) << alignment << -1.0 << 0.0 << 0.0 << false;
+            QTest::addRow("%s, a pixel too low", name) << alignment << 0.0 << -1.0 << 0.0 << false;
+            QTest::addRow("%s, room to spare but the ink cut halfway", name)
+                << alignment << 20.0 << 4.0 << 60.0 << false;
         }
+        // Room for the ink at the line's start only: where a label starts it, not where a
+        // button centres it.
+        QTest::newRow("label, ink bounds at the start of a wider line") << label << 20.0 << 0.0 << 100.0 << true;
+        QTest::newRow("button, ink bounds at the start of a wider line") << button << 20.0 << 0.0 << 100.0 << false;
     }
     void aCaptionAtTheEdgeFitsAndOnePixelOverDoesNot() {
         QFETCH(int, alignment);
         QFETCH(qreal, wider);
         QFETCH(qreal, higher);
-        QFETCH(bool, inkCut);
-        for (int pixels : {9, 12, 17}) {
-            const QFont font = atPixels(pixels);
-            CaptionSpace space = spaceFor(kButtonCaption, font, Qt::Alignment(alignment), wider, higher);
-            // Bounds that end halfway along the line: the second half of the caption is cut.
-            if (inkCut) space.ink = space.line.adjusted(-20, -20, -space.line.width() / 2, 20);
-            QTEST(captionFits(QFontMetricsF(font), space), "fits");
-        }
+        QFETCH(qreal, inkBoundsWidth);
+        const QRectF line(10, 20, kCaption.advance + wider, kCaption.lineHeight + higher);
+        const QRectF ink = inkBoundsWidth > 0 ? QRectF(line.left(), 0, inkBoundsWidth, 100) : kAnywhere;
+        QTEST(captionFits(kCaption, {line, Qt::Alignment(alignment), ink}), "fits");
     }
 
     // Catches a search that stops a size short (the proportional guess is a pixel low after
-    // hinting) or one too large, and a desktop font replaced although it fits: the size chosen is
-    // the largest at which the caption fits, and a font that fits is kept as the desktop gave it.
+    // hinting) or one too large, a set of captions sized by one of them only, and a desktop font
+    // replaced although it fits: the size chosen is the largest below the desktop's at which
+    // every caption fits, and a font that fits is kept as the desktop gave it.
     void theLargestSizeThatFitsIsChosen() {
+        const QStringList texts{QStringLiteral("Numbers3"), QStringLiteral("ミニロト Numbers4")};
         for (int fitting : {6, 7, 9, 11, 13, 16, 20}) {
-            const CaptionSpace space = spaceFor(kButtonCaption, atPixels(fitting), Qt::AlignCenter);
+            // The second caption is the tighter: it fits at `fitting`, the first two pixels above.
+            const std::vector<CaptionSpace> spaces{exactSpaceAt(texts[0], fitting + 2),
+                                                   exactSpaceAt(texts[1], fitting)};
             for (int desktop : {fitting + 1, fitting + 3, 2 * fitting, 48}) {
-                const QFont chosen = largestFittingFont(atPixels(desktop), std::span(&space, 1));
                 const QString row = QStringLiteral("%1 px on the desktop, %2 px fit").arg(desktop).arg(fitting);
-                QVERIFY2(captionFits(QFontMetricsF(chosen), space), qPrintable(row));
-                QVERIFY2(!captionFits(QFontMetricsF(atPixels(QFontInfo(chosen).pixelSize() + 1)), space),
-                         qPrintable(row));
+                const std::optional<int> chosen = fittingPixelSize(spaces, desktop, modelFace(texts, desktop - 0.33));
+                QVERIFY2(chosen.has_value(), qPrintable(row));
+                QVERIFY2(allFitAt(texts, spaces, *chosen), qPrintable(row));
+                for (int larger = *chosen + 1; larger < desktop; ++larger)
+                    QVERIFY2(!allFitAt(texts, spaces, larger),
+                             qPrintable(row + QStringLiteral(": %1 fits").arg(larger)));
             }
         }
-        QFont desktop = windowDefaultFont();
-        desktop.setPointSize(9);
-        const CaptionSpace roomy = spaceFor(kButtonCaption, desktop, Qt::AlignCenter, 10, 4);
-        QCOMPARE(largestFittingFont(desktop, std::span(&roomy, 1)), desktop);
+        // Room to spare at the desktop's size: its font is kept, fractional size and all.
+        const CaptionSpace roomy{QRectF(0, 0, 400, 40), Qt::AlignCenter, kAnywhere};
+        QCOMPARE(fittingPixelSize(std::span(&roomy, 1), 12, modelFace({texts[1]}, 11.67)), std::nullopt);
         // Where nothing fits, the smallest size tried.
-        const CaptionSpace tiny{kButtonCaption, QRectF(0, 0, 5, 5), Qt::AlignCenter, QRectF(0, 0, 5, 5)};
-        QCOMPARE(largestFittingFont(desktop, std::span(&tiny, 1)).pixelSize(), 6);
-    }
-
-    // Catches a credit line that wraps to a second line, whose lower half its 17 px box cuts off:
-    // at any desktop font size the window gives it a size at which it lies on one line, whole.
-    void theCreditLineStaysOneLineAtAnyDesktopSize() {
-        const QFont desktop = QApplication::font();
-        const auto restore = qScopeGuard([&] { QApplication::setFont(desktop); });
-        for (int points : {6, 9, 11, 16, 24, 36}) {
-            QFont font = desktop;
-            font.setPointSize(points);
-            QApplication::setFont(font);
-            MainWindow window;
-            const auto* credit = window.findChild<QLabel*>(QString::fromLatin1(creditRow().name));
-            QVERIFY(credit != nullptr);
-            QCOMPARE(credit->text(), QString::fromUtf8(creditRow().content));
-            // Laid out as the label draws it, wrapped at its box's width, and on a line without end.
-            const QFontMetrics metrics(credit->font());
-            const QRect box = credit->contentsRect();
-            const auto flags = int(credit->alignment());
-            const QRect wrapped = metrics.boundingRect(box, flags | Qt::TextWordWrap, credit->text());
-            const QRect oneLine = metrics.boundingRect(QRect(0, 0, 10000, box.height()), flags, credit->text());
-            const QString row = QStringLiteral("%1 pt: %2 px high, one line %3")
-                                    .arg(points)
-                                    .arg(wrapped.height())
-                                    .arg(oneLine.height());
-            QVERIFY2(wrapped.height() == oneLine.height(), qPrintable(row));
-            QVERIFY2(box.contains(wrapped), qPrintable(row));
-        }
+        const CaptionSpace tiny{QRectF(0, 0, 5, 5), Qt::AlignCenter, QRectF(0, 0, 5, 5)};
+        QCOMPARE(fittingPixelSize(std::span(&tiny, 1), 12, modelFace({texts[1]}, 11.67)), kSmallestCaptionPixels);
     }
 };
 
-QTEST_MAIN(CaptionFitTest)
+QTEST_APPLESS_MAIN(CaptionFitTest)
 #include "test_caption_fit.moc"

@@ -21,6 +21,7 @@
 #include "app/desktop_colours.h"
 #include "app/window_design.h"
 #include "window_fixture.h"
+#include "window_texts.h"
 
 using namespace tamapick;
 using namespace tamapick::testing;
@@ -52,11 +53,15 @@ QImage readBack(QWidget& window, QString* source = nullptr) {
     return previous;
 }
 
-// A control's box in the device pixels of a read-back.
+// A control's box in the device pixels of a read-back: the pixels its painting reaches. At a
+// fractional scale each edge falls to the nearest pixel boundary, as Qt clips the painting; a
+// pixel the box covers less than half of is never painted, and would hide a cut caption's ink
+// from the check on the box's outermost pixels.
 QRect deviceBox(const QWidget& control, qreal scale) {
     const QRect box = control.geometry();
-    return QRect(QPoint(qFloor(box.left() * scale), qFloor(box.top() * scale)),
-                 QPoint(qCeil((box.left() + box.width()) * scale) - 1, qCeil((box.top() + box.height()) * scale) - 1));
+    return QRect(
+        QPoint(qRound(box.left() * scale), qRound(box.top() * scale)),
+        QPoint(qRound((box.left() + box.width()) * scale) - 1, qRound((box.top() + box.height()) * scale) - 1));
 }
 
 // The device pixels of `box` that differ between the two read-backs: a caption's ink.
@@ -109,6 +114,14 @@ private:
     QString source_;
 
     QWidget* control(const QString& name) const { return window_.control(name); }
+
+    // Every control that shows a caption, as the window has it now: a control added to the
+    // design is checked without being named here.
+    QStringList captionedControlNames() const {
+        QStringList names;
+        for (const QWidget* widget : captionedControls(*window_.get())) names << widget->objectName();
+        return names;
+    }
 
     // The window read back without `name`'s caption, then with it again.
     QImage withoutCaption(const QString& name) {
@@ -261,11 +274,13 @@ private slots:
     // difference between the window with and without it, reaches the box's outermost pixels.
     void noCaptionsInkTouchesTheEdgeOfItsBox_data() {
         QTest::addColumn<QString>("name");
-        for (const char* name : {"miniroto_0", "roto6", "Numbers3", "Numbers4", "Label9", "Label8", "Label7"})
-            QTest::newRow(name) << QString::fromLatin1(name);
+        const QStringList names = captionedControlNames();
+        for (const QString& name : names) QTest::newRow(qPrintable(name)) << name;
+        if (names.isEmpty()) QTest::newRow("no captioned control found") << QString();
     }
     void noCaptionsInkTouchesTheEdgeOfItsBox() {
         QFETCH(QString, name);
+        QVERIFY2(!name.isEmpty(), "the window shows no caption");
         checkTheCaptionIsWhole(name);
     }
     // Catches the Latin letters of the buttons and the credit line drawn in a fixed-pitch face
@@ -374,8 +389,7 @@ private slots:
         });
         QVERIFY2(inkWidths() != before, "the desktop's new font was not taken");
         change([&] { QApplication::setFont(scaled(2)); });
-        for (const char* name : {"miniroto_0", "roto6", "Numbers3", "Numbers4", "Label9"})
-            checkTheCaptionIsWhole(QString::fromLatin1(name));
+        for (const QString& name : captionedControlNames()) checkTheCaptionIsWhole(name);
 
         // Without a palette of their own for menus, menus take the window text colour.
         QPalette light(QColor(0xEFEFEF));

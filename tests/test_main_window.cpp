@@ -146,6 +146,32 @@ private slots:
         }
     }
 
+    // Catches a credit line that wraps to a second line, whose lower half its 17 px box cuts off:
+    // at any desktop font size the window gives it a size at which it lies on one line, whole.
+    void theCreditLineStaysOneLineAtAnyDesktopSize() {
+        const QFont desktop = QApplication::font();
+        const auto restore = qScopeGuard([&] { QApplication::setFont(desktop); });
+        for (int points : {6, 9, 11, 16, 24, 36}) {
+            QFont font = desktop;
+            font.setPointSize(points);
+            QApplication::setFont(font);
+            window_.build();
+            const QLabel* credit = label("Label9");
+            // Laid out as the label draws it, wrapped at its box's width, and on a line without end.
+            const QFontMetrics metrics(credit->font());
+            const QRect box = credit->contentsRect();
+            const auto flags = int(credit->alignment());
+            const QRect wrapped = metrics.boundingRect(box, flags | Qt::TextWordWrap, credit->text());
+            const QRect oneLine = metrics.boundingRect(QRect(0, 0, 10000, box.height()), flags, credit->text());
+            const QString row = QStringLiteral("%1 pt: %2 px high, one line %3")
+                                    .arg(points)
+                                    .arg(wrapped.height())
+                                    .arg(oneLine.height());
+            QVERIFY2(wrapped.height() == oneLine.height(), qPrintable(row));
+            QVERIFY2(box.contains(wrapped), qPrintable(row));
+        }
+    }
+
     // Without a Japanese face the headline and remarks would show as empty boxes.
     void theJapaneseLabelsResolveToAFaceThatHasJapanese() {
         const QStringList japanese = QFontDatabase::families(QFontDatabase::Japanese);

@@ -5,9 +5,10 @@
 #include <QFontInfo>
 #include <QGlyphRun>
 #include <QLabel>
-#include <QPushButton>
 #include <QRawFont>
 #include <QTextLayout>
+#include <set>
+#include <utility>
 
 #include "app/main_window.h"
 #include "draws/draws.h"
@@ -32,11 +33,20 @@ QList<QGlyphRun> glyphRunsOf(const QString& text, const QFont& font) {
 
 }  // namespace
 
+std::vector<QWidget*> captionedControls(const QWidget& window) {
+    std::vector<QWidget*> controls;
+    for (QWidget* child : window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (child->isVisibleTo(&window) && !child->property("text").toString().isEmpty()) controls.push_back(child);
+    }
+    return controls;
+}
+
 std::vector<ShownText> everyShownText(MainWindow& window) {
-    auto label = [&window](const char* name) { return window.findChild<QLabel*>(QString::fromLatin1(name)); };
-    std::vector<ShownText> texts{{label("Label9")->text(), label("Label9")->font()}};
-    for (const QPushButton* button : window.findChildren<QPushButton*>())
-        texts.push_back({button->text(), button->font()});
+    std::vector<ShownText> texts;
+    for (const QWidget* control : captionedControls(window))
+        texts.push_back({control->property("text").toString(), control->font()});
+    // The labels the program writes, by the window's own handles to them.
+    const auto fontOf = [&window](Label label) { return window.controls().label(label)->font(); };
 
     FakeRuntime fake;
     TamapickForm form(fake);
@@ -44,16 +54,18 @@ std::vector<ShownText> everyShownText(MainWindow& window) {
     for (const ClickHandler handler : {ClickHandler(draws::miniroto_Click), ClickHandler(draws::roto6_Click),
                                        ClickHandler(draws::Numbers3_Click), ClickHandler(draws::Numbers4_Click)})
         form.click(handler);
+    // The reels write the same few numbers many times over: each text once per label.
+    std::set<std::pair<Label, std::string>> written;
     for (const auto& write : fake.writes()) {
-        if (write.label == Label::Label7 || write.label == Label::Label8)
-            texts.push_back({QString::fromStdString(write.text),
-                             label(write.label == Label::Label7 ? "Label7" : "Label8")->font()});
+        if (!write.text.empty() && written.insert({write.label, write.text}).second)
+            texts.push_back({QString::fromStdString(write.text), fontOf(write.label)});
     }
     for (const RemarkTable& table : {kClosingRemarks, kInterimRemarks}) {
         for (const char* remark : {table.forZero, table.forOne, table.forTwo, table.otherwise})
-            texts.push_back({QString::fromUtf8(remark), label("Label7")->font()});
+            texts.push_back({QString::fromUtf8(remark), fontOf(Label::Label7)});
     }
-    texts.push_back({QStringLiteral("0123456789"), label("Label1")->font()});
+    for (int position = 1; position <= kNumberLabelCount; ++position)
+        texts.push_back({QStringLiteral("0123456789"), fontOf(numberLabel(position))});
     return texts;
 }
 

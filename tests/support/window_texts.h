@@ -5,6 +5,8 @@
 #include <QString>
 #include <vector>
 
+class QWidget;
+
 namespace tamapick {
 class MainWindow;
 }
@@ -16,9 +18,14 @@ struct ShownText {
     QFont font;
 };
 
-// The credit line, the button captions, every headline, hint line and remark the program writes
-// (the four draws run on the simulated runtime, plus every row of both remark tables) in the label
-// it goes to, and the digits in the number labels' font.
+// The controls of `window` that show a caption: each child it shows (or will, once shown) that
+// has a text. They are found on the window itself, so a control added to the design is covered
+// by every check that walks them without being named there.
+std::vector<QWidget*> captionedControls(const QWidget& window);
+
+// Every caption a control of the window shows, in its font; every text the program writes (the
+// four draws run on the simulated runtime, plus every row of both remark tables) in the font of
+// the label it goes to; and the digits in each number label's font.
 std::vector<ShownText> everyShownText(MainWindow& window);
 
 // The first of those texts that does not come out as real glyphs in the face Qt draws it with,

@@ -1,4 +1,4 @@
-#include "app/label_styles.h"
+#include "app/caption_styles.h"
 
 #include <QFont>
 #include <QLabel>
@@ -20,9 +20,9 @@ constexpr int kNumberPixels = 16;    // 12 pt
 // Where a style's text colour comes from: a colour of its own, or one of the desktop's.
 enum class TextColour { Own, SystemWindowText, SystemMenuText };
 
-// How each label style looks, one row a style.
+// How each caption style looks, one row a style.
 struct StyleLook {
-    LabelStyle style;
+    CaptionStyle style;
     // The face, or nullptr for the window's default font (the credit line's).
     QString (*face)();
     int pixelSize;
@@ -39,19 +39,19 @@ struct StyleLook {
 // clang-format off
 constexpr StyleLook kLooks[] = {
 //   style                   face                       pixels           bold   fixed  text colour                    own       opaque alignment
-    {LabelStyle::Headline,   japaneseProportionalFace,  kHeadlinePixels, true,  false, TextColour::Own,               0x8080FF, false, Qt::AlignHCenter | Qt::AlignTop},
+    {CaptionStyle::Headline,   japaneseProportionalFace,  kHeadlinePixels, true,  false, TextColour::Own,               0x8080FF, false, Qt::AlignHCenter | Qt::AlignTop},
     // The remark line's colour is the desktop's menu-text colour because the window's design
     // names that system colour for it, not a colour of its own; so it follows the desktop's
     // theme where it stays legible on the hills (desktop_colours.h).
-    {LabelStyle::RemarkLine, japaneseProportionalFace,  kRemarkPixels,   false, false, TextColour::SystemMenuText,    0,        false, Qt::AlignHCenter | Qt::AlignTop},
+    {CaptionStyle::RemarkLine, japaneseProportionalFace,  kRemarkPixels,   false, false, TextColour::SystemMenuText,    0,        false, Qt::AlignHCenter | Qt::AlignTop},
     // The only opaque labels: a box in the window-background colour inside the balloon.
-    {LabelStyle::Number,     boldFixedPitchFace,        kNumberPixels,   true,  true,  TextColour::SystemWindowText,  0,        true,  Qt::AlignHCenter | Qt::AlignTop},
-    {LabelStyle::Credit,     nullptr,                   0,               false, false, TextColour::Own,               0xFFFFFF, false, Qt::AlignLeft | Qt::AlignTop},
-    {LabelStyle::None,       nullptr,                   0,               false, false, TextColour::Own,               0xFFFFFF, false, Qt::AlignLeft | Qt::AlignTop},
+    {CaptionStyle::Number,     boldFixedPitchFace,        kNumberPixels,   true,  true,  TextColour::SystemWindowText,  0,        true,  Qt::AlignHCenter | Qt::AlignTop},
+    {CaptionStyle::Credit,     nullptr,                   0,               false, false, TextColour::Own,               0xFFFFFF, false, Qt::AlignLeft | Qt::AlignTop},
+    {CaptionStyle::None,       nullptr,                   0,               false, false, TextColour::Own,               0xFFFFFF, false, Qt::AlignLeft | Qt::AlignTop},
 };
 // clang-format on
 
-const StyleLook& lookOf(LabelStyle style) {
+const StyleLook& lookOf(CaptionStyle style) {
     for (const StyleLook& look : kLooks) {
         if (look.style == style) return look;
     }
@@ -72,7 +72,7 @@ QColor textColourOf(const StyleLook& look, const ArtworkColours& desktop) {
 
 }  // namespace
 
-QFont labelFont(LabelStyle style) {
+QFont captionFont(CaptionStyle style) {
     const StyleLook& look = lookOf(style);
     if (look.face == nullptr) return windowDefaultFont();
     QFont font = fontOf(look.face(), look.pixelSize, look.bold);
@@ -80,19 +80,19 @@ QFont labelFont(LabelStyle style) {
     return font;
 }
 
-void applyLabelStyle(QLabel& label, LabelStyle style) {
+void applyCaptionStyle(QLabel& label, CaptionStyle style) {
     const StyleLook& look = lookOf(style);
     // Labels keep their designed box: long captions wrap inside it and are clipped at its edges.
     label.setWordWrap(true);
-    if (look.face != nullptr) label.setFont(labelFont(style));  // else the window's default font
+    if (look.face != nullptr) label.setFont(captionFont(style));  // else the window's default font
     label.setTextFormat(Qt::PlainText);
     label.setAlignment(look.alignment);
-    applyLabelColours(label, style);
+    applyCaptionColours(label, style);
     label.setAutoFillBackground(look.opaque);
     if (!look.opaque) label.setAttribute(Qt::WA_TranslucentBackground);
 }
 
-void applyLabelColours(QLabel& label, LabelStyle style) {
+void applyCaptionColours(QLabel& label, CaptionStyle style) {
     const StyleLook& look = lookOf(style);
     const ArtworkColours desktop = artworkColours();
     QPalette palette = label.palette();
