@@ -5,6 +5,8 @@
 #                                          compiler, Qt, a Japanese font, the beep's sound theme
 #   bash scripts/setup.sh --tests          that and the test suite's tools (scripts/test.sh)
 #   bash scripts/setup.sh --virtual-screen an invisible X screen, to run without a display
+#   bash scripts/setup.sh --screenshots    make the pictures of the window in docs/ (screenshot.sh):
+#                                          an invisible X screen with GNOME's frame (metacity)
 #   bash scripts/setup.sh --windows        cross-build for Windows and check it under Wine
 #   bash scripts/setup.sh --chroots        make minimal systems of other releases (debootstrap)
 #   bash scripts/setup.sh --debian-checks  build the Debian package on clean systems of each release
@@ -70,6 +72,9 @@ case "${1:-}" in
     [ "$release" = 12 ] || packages+=(clang)
     ;;
   --virtual-screen) packages=(xvfb xauth) ;;
+  # metacity draws GNOME's window frame from the GTK theme, at the scale and in the theme that
+  # xsettingsd announces; only screenshot.sh starts them, on its own invisible screen.
+  --screenshots) packages=(xvfb xauth xdotool x11-utils imagemagick metacity xsettingsd) ;;
   --windows)
     packages=(
       g++-mingw-w64-x86-64-posix wine wine64 xvfb xauth fonts-ipafont-gothic
@@ -89,7 +94,7 @@ case "${1:-}" in
     )
     ;;
   *)
-    sed -n '2,12p' "$0" | sed 's/^# \{0,1\}//' >&2
+    sed -n '2,14p' "$0" | sed 's/^# \{0,1\}//' >&2
     exit 2
     ;;
 esac
