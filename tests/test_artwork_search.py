@@ -11,7 +11,7 @@
 # folders only, and run as an unprivileged user when the test runs as root (AppStream keeps its
 # cache in /var/cache for root).
 #
-# Usage: test_artwork_search.py BUILD_DIR WORK_DIR APP_ID SOURCE_DIR VERSION
+# Usage: test_artwork_search.py CMAKE BUILD_DIR WORK_DIR APP_ID SOURCE_DIR VERSION
 
 import json
 import os
@@ -96,17 +96,14 @@ if len(sys.argv) > 1 and sys.argv[1] == "--worker":
 
 # --- the test -------------------------------------------------------------------------------------
 
-build_dir, work, app_id, source_dir, version = sys.argv[1:6]
-for program in ("appstreamcli", "setpriv"):
-    if not shutil.which(program):
-        skip(f"{program} is not installed (bash scripts/setup.sh --tests)")
-if subprocess.run(["appstreamcli", "compose", "--help"], capture_output=True).returncode != 0:
+cmake, build_dir, work, app_id, source_dir, version = sys.argv[1:7]
+if not shutil.which("appstreamcli") or \
+        subprocess.run(["appstreamcli", "compose", "--help"], capture_output=True).returncode != 0:
     skip("appstreamcli compose is not installed (appstream-compose: bash scripts/setup.sh --tests)")
-for namespace in ("Gio", "AppStream"):
-    probe = f"import gi; gi.require_version('{namespace}', '2.0' if '{namespace}' == 'Gio' else '1.0'); " \
-            f"from gi.repository import {namespace}"
-    if subprocess.run(["/usr/bin/python3", "-c", probe], capture_output=True).returncode != 0:
-        skip(f"python3-gi cannot load {namespace} (gir1.2-glib-2.0, gir1.2-appstream-1.0: bash scripts/setup.sh --tests)")
+probe = "import gi; gi.require_version('Gio', '2.0'); gi.require_version('AppStream', '1.0'); " \
+        "from gi.repository import Gio, AppStream"
+if subprocess.run(["/usr/bin/python3", "-c", probe], capture_output=True).returncode != 0:
+    skip("python3-gi cannot load Gio and AppStream (bash scripts/setup.sh --tests: gir1.2-appstream-1.0)")
 
 shutil.rmtree(work, ignore_errors=True)
 prefix, private, catalogue = (os.path.join(work, name) for name in ("prefix", "private", "catalogue"))
@@ -141,14 +138,12 @@ def run(argv, what, **settings):
     return result.stdout
 
 
-run(["cmake", "--install", build_dir, "--prefix", prefix], "cmake --install")
+run([cmake, "--install", build_dir, "--prefix", prefix], "cmake --install")
 # A distribution's generator composes the installed tree. Offline (--no-net) it keeps the
 # screenshots' addresses as they are, without fetching them for thumbnails.
 report = run(["appstreamcli", "compose", "--no-net", "--no-color", "--print-report=full", "--origin=tamapick",
               "--prefix=/", f"--result-root={catalogue}", prefix], "appstreamcli compose")
 catalogue_data = os.path.join(catalogue, "share", "swcatalog")
-if not os.path.isdir(catalogue_data):
-    catalogue_data = os.path.join(catalogue, "share", "app-info")
 print(f"appstreamcli compose: {report.strip()}")
 run(["chmod", "-R", "a+rX", work], "chmod")
 
