@@ -62,9 +62,10 @@ case "${1:-}" in
       "${build[@]}" "${run[@]}" libcanberra-pulse "${package_checks[@]}"
       xvfb xauth x11-apps imagemagick xdotool strace
       desktop-file-utils llvm man-db
-      # The search test composes an AppStream catalogue as a distribution does, and searches it
-      # and the desktop entries through AppStream's and GLib's own libraries.
-      appstream-compose gir1.2-appstream-1.0 gir1.2-glib-2.0 python3-gi
+      # The search test composes an AppStream catalogue as a distribution does (reading the
+      # scalable icon through gdk-pixbuf's SVG loader, librsvg2-common), and searches it and the
+      # desktop entries through AppStream's and GLib's own libraries.
+      appstream-compose librsvg2-common gir1.2-appstream-1.0 gir1.2-glib-2.0 python3-gi
       at-spi2-core dbus-daemon dbus-session-bus-common python3-pyatspi gir1.2-atspi-2.0
       $(sound_servers) $(compositor)
       libfaketime
