@@ -5,6 +5,8 @@
 #                                          compiler, Qt, a Japanese font, the beep's sound theme
 #   bash scripts/setup.sh --tests          that and the test suite's tools (scripts/test.sh)
 #   bash scripts/setup.sh --virtual-screen an invisible X screen, to run without a display
+#   bash scripts/setup.sh --screenshots    make the pictures of the window in docs/ (screenshot.sh):
+#                                          an invisible X screen with GNOME's frame (metacity)
 #   bash scripts/setup.sh --windows        cross-build for Windows and check it under Wine
 #   bash scripts/setup.sh --chroots        make minimal systems of other releases (debootstrap)
 #   bash scripts/setup.sh --debian-checks  build the Debian package on clean systems of each release
@@ -60,6 +62,10 @@ case "${1:-}" in
       "${build[@]}" "${run[@]}" libcanberra-pulse "${package_checks[@]}"
       xvfb xauth x11-apps imagemagick xdotool strace
       desktop-file-utils llvm man-db
+      # The search test composes an AppStream catalogue as a distribution does (reading the
+      # scalable icon through gdk-pixbuf's SVG loader, librsvg2-common), and searches it and the
+      # desktop entries through AppStream's and GLib's own libraries.
+      appstream-compose librsvg2-common gir1.2-appstream-1.0 gir1.2-glib-2.0 python3-gi
       at-spi2-core dbus-daemon dbus-session-bus-common python3-pyatspi gir1.2-atspi-2.0
       $(sound_servers) $(compositor)
       libfaketime
@@ -70,6 +76,9 @@ case "${1:-}" in
     [ "$release" = 12 ] || packages+=(clang)
     ;;
   --virtual-screen) packages=(xvfb xauth) ;;
+  # metacity draws GNOME's window frame from the GTK theme, at the scale and in the theme that
+  # xsettingsd announces; only screenshot.sh starts them, on its own invisible screen.
+  --screenshots) packages=(xvfb xauth xdotool x11-utils imagemagick metacity xsettingsd) ;;
   --windows)
     # osslsigncode signs the exe and the MSI when a certificate is given; openssl makes the
     # throw-away certificate the Windows test signs with.
@@ -91,7 +100,7 @@ case "${1:-}" in
     )
     ;;
   *)
-    sed -n '2,12p' "$0" | sed 's/^# \{0,1\}//' >&2
+    sed -n '2,14p' "$0" | sed 's/^# \{0,1\}//' >&2
     exit 2
     ;;
 esac

@@ -13,9 +13,13 @@
 #                                     waits until what COMMAND prints stays the same for STILL
 #                                     seconds; fails after SECONDS
 #   save_window PNG                   saves the window as it is on the screen
+#   save_window_with_frame PNG        the same with the window manager's frame around it
 #   seconds_since TIME                seconds since an $EPOCHREALTIME, to the hundredth
+# Controls and rectangles are given at 100 %; a script that runs the window scaled (QT_SCALE_FACTOR)
+# sets window_scale to that whole factor first.
 # shellcheck source=window-layout.sh
 source "$(dirname "${BASH_SOURCE[0]}")/window-layout.sh"
+window_scale=${window_scale:-1}
 
 find_window() {
   window=$(timeout "$1" xdotool search --sync --onlyvisible "${@:2}" | head -n 1) || true
@@ -26,7 +30,7 @@ find_window() {
 press() {
   local x y
   read -r x y <<<"$(centre_of "$1")"
-  xdotool mousemove --window "$window" "$x" "$y" click 1
+  xdotool mousemove --window "$window" $((x * window_scale)) $((y * window_scale)) click 1
   # To the screen's far corner, so that the button is not caught half-highlighted.
   xdotool getdisplaygeometry | xargs xdotool mousemove
 }
@@ -36,6 +40,8 @@ pixels_of() {
   local box=$2 left top width height
   [[ "$box" == *" "* ]] || box=$(box_of "$box")
   read -r left top width height <<<"$box"
+  left=$((left * window_scale)) top=$((top * window_scale))
+  width=$((width * window_scale)) height=$((height * window_scale))
   import -window root -crop "${width}x${height}+$((X + left))+$((Y + top))" +repage -depth 8 "$1:-"
 }
 
@@ -48,7 +54,7 @@ picture_of() {
 picture_above_buttons() {
   local buttons_top
   read -r _ buttons_top _ _ <<<"$(box_of miniroto)"
-  picture_of "0 0 $WIDTH $buttons_top"
+  picture_of "0 0 $((WIDTH / window_scale)) $buttons_top"
 }
 
 # A balloon shows a number when its box holds dark pixels: the numbers are drawn dark on white.
@@ -88,4 +94,9 @@ seconds_since() { awk -v from="$1" -v now="$EPOCHREALTIME" 'BEGIN { printf "%.2f
 save_window() {
   import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage -strip "$1"
   echo "   saved $1 (${WIDTH} x ${HEIGHT})"
+}
+
+save_window_with_frame() {
+  import -frame -window "$window" -strip "$1"
+  echo "   saved $1 ($(identify -format '%w x %h' "$1"), the window in its frame)"
 }
