@@ -1,7 +1,11 @@
 # The release date, from the top of CHANGELOG, whose first line names the release this tree is:
-# "tamapick 1.0.0.7 (2026-12-08)". The AppStream record and the manual page are made from it.
-#   TAMAPICK_RELEASE_DATE        2026-12-08
-#   TAMAPICK_RELEASE_MONTH_YEAR  December 2026
+# "tamapick <version> (YYYY-MM-DD)". The AppStream record and the manual page are made from it.
+#   TAMAPICK_RELEASE_DATE        YYYY-MM-DD
+#   TAMAPICK_RELEASE_MONTH_YEAR  its month and year, as "March 2027"
+# Both changelogs are configure dependencies: a build tree configures again when either changes,
+# so what is made from them follows.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+  ${PROJECT_SOURCE_DIR}/CHANGELOG ${PROJECT_SOURCE_DIR}/debian/changelog)
 file(STRINGS ${PROJECT_SOURCE_DIR}/CHANGELOG tamapick_changelog_top LIMIT_COUNT 1)
 string(REPLACE "." "\\." tamapick_version_pattern "${PROJECT_VERSION}")
 if(NOT tamapick_changelog_top MATCHES "^tamapick ${tamapick_version_pattern} \\(([0-9][0-9][0-9][0-9])-([0-9][0-9])-([0-9][0-9])\\)$")
@@ -16,7 +20,7 @@ set(TAMAPICK_RELEASE_MONTH_YEAR "${tamapick_month} ${CMAKE_MATCH_1}")
 
 # debian/changelog cannot be made from CHANGELOG (Debian's tools read it as it stands), so its top
 # entry is held against it: the same version, dated the same day. A stable release's build adds
-# an entry of its own on top (1.0.0.7~deb12u1: scripts/debian-release-check.sh), a second later.
+# an entry of its own on top (<version>~deb12u1: scripts/debian-release-check.sh), a second later.
 file(STRINGS ${PROJECT_SOURCE_DIR}/debian/changelog tamapick_debian_top LIMIT_COUNT 1)
 file(STRINGS ${PROJECT_SOURCE_DIR}/debian/changelog tamapick_debian_trailer REGEX "^ -- " LIMIT_COUNT 1)
 string(REGEX MATCH "[0-9][0-9] [A-Z][a-z][a-z] [0-9][0-9][0-9][0-9]" tamapick_debian_day "${tamapick_debian_trailer}")

@@ -1,7 +1,7 @@
-# The version as the Windows version record and the Windows read-me spell it: 1.0.0.7 reads
-# "1.00.0007" (the minor number in two digits, the build number in four). Included by the build,
+# The version as the Windows version record and the Windows read-me spell it: 1.2.3.45 reads
+# "1.02.0045" (the minor number in two digits, the build number in four). Included by the build,
 # and run by the Windows scripts for any version:
-#   cmake -DVERSION=1.0.0.7 -P cmake/VersionText.cmake      prints 1.00.0007
+#   cmake -DVERSION=1.2.3.45 -P cmake/VersionText.cmake      prints 1.02.0045
 function(tamapick_version_text out version)
   if(NOT version MATCHES "^([0-9]+)\\.([0-9]+)\\.([0-9]+)\\.([0-9]+)$")
     message(FATAL_ERROR "a version has four numbers, not \"${version}\"")

@@ -18,3 +18,5 @@ add_custom_command(
   VERBATIM)
 install(FILES ${packaging_dir}/tamapick.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 add_custom_target(tamapick_documents ALL DEPENDS ${packaging_dir}/tamapick.6.gz)
+# What the tests read: the page as it is installed.
+set_target_properties(tamapick_documents PROPERTIES MANUAL_PAGE ${packaging_dir}/tamapick.6.gz)

@@ -19,9 +19,10 @@ public:
     // The label widget that receives the captions of `label`: the window registers each once.
     void attachLabel(Label label, QLabel* widget);
     // Connects to the sound server in the background, for the beep at the end of a draw: the
-    // window calls it as each draw starts. The shortest draw runs 2.46 s before its beep, time
-    // enough for a fresh connection (about a second), and a window opened and closed without a
-    // draw never loads the sound server's libraries.
+    // window calls it as each draw starts. Even the shortest draw's reels (effects/reels.h; each
+    // draw's length is in tests/support/lotteries.h) leave a fresh connection (about a second)
+    // time enough before its beep, and a window opened and closed without a draw never loads the
+    // sound server's libraries.
     void prepareBeep() { beep_.prepare(); }
     // Called when the window closes: pauses end at once, draws unwind and nothing sounds.
     void markClosing();

@@ -15,9 +15,10 @@
 # packages/RELEASE-planted-fault/, to see autopkgtest fail on it.
 #
 # Each release gets its own version, as Debian's stable updates do: a changelog entry written
-# into the copy that is built, 1.0.0.7~deb12u1 for bookworm and 1.0.0.7~deb13u1 for trixie,
-# dated a second after the entry below it, so that the build stays reproducible; testing builds
-# the committed changelog's 1.0.0.7. "~" sorts before anything: ~deb12u1 < ~deb13u1 < 1.0.0.7.
+# into the copy that is built, <version>~deb12u1 for bookworm and <version>~deb13u1 for trixie
+# (<version> is the committed debian/changelog's), dated a second after the entry below it, so
+# that the build stays reproducible; testing builds <version> itself. "~" sorts before anything:
+# <version>~deb12u1 < <version>~deb13u1 < <version>.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tree=$(pwd)
