@@ -2,7 +2,7 @@
 # (cmake/ReleaseDate.cmake): the top entry's bullets ("  * ", continued on lines indented further)
 # become the items of one list, and any text before the first bullet a paragraph above it.
 #   TAMAPICK_RELEASE_NOTES_XML   an AppStream <description> of them, XML-escaped
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/CHANGELOG)
+# CHANGELOG is a configure dependency already (cmake/ReleaseDate.cmake).
 file(READ ${PROJECT_SOURCE_DIR}/CHANGELOG tamapick_changelog)
 
 # The top entry: after its heading line, every line that is empty or indented, up to the next

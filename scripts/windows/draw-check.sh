@@ -123,8 +123,8 @@ run_loto6_draw() {
 
   # The draw writes its hint line with the headline; the closing remark must differ from both
   # the hint and the start-up remark. The draw has ended when everything above the buttons stops
-  # changing for 4 s: its reels alone take about 11 s, Wine's timers make them longer, and the
-  # closing remark follows them.
+  # changing for 4 s: its reels alone take about as long as the Loto 6 draw's nominal length
+  # (scripts/lottery-facts.sh), Wine's timers make them longer, and the closing remark follows them.
   remark_hint=$(picture_of Label7)
   wait_until_still 90 4 picture_above_buttons ||
     { fail_draw "the window was still changing 90 s after the draw began"; return; }
