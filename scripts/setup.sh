@@ -108,17 +108,26 @@ esac
 # One question to dpkg for all of them: the ones not installed.
 mapfile -t missing < <(comm -23 <(printf '%s\n' "${packages[@]}" | sort -u) \
   <(dpkg-query -W -f='${db:Status-Abbrev} ${Package}\n' "${packages[@]}" 2>/dev/null | awk '$1 == "ii" { print $2 }' | sort -u))
+# Only installing needs root: from an ordinary user's shell set-up asks sudo for apt-get alone,
+# and the build and the program then run as that user. sudo passes no environment of the caller's
+# through, so apt's front end is set on the command that sudo runs.
+sudo=()
+if [ "$(id -u)" -ne 0 ]; then
+  sudo=(sudo)
+  if ((${#missing[@]})) && ! command -v sudo >/dev/null; then
+    echo "These packages are missing: ${missing[*]}" >&2
+    echo "Install them as root (apt-get install ${missing[*]}), or install sudo, then run this again." >&2
+    exit 1
+  fi
+fi
 if ((${#missing[@]})); then
-  echo "Installing: ${missing[*]}"
-  sudo=""
-  [ "$(id -u)" -eq 0 ] || sudo="sudo"
-  export DEBIAN_FRONTEND=noninteractive
-  $sudo apt-get update -qq
-  $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  echo "Installing${sudo:+ with sudo}: ${missing[*]}"
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 # sbuild's and autopkgtest's unshare modes map root's subordinate ids into the build's namespace.
 if [ "${1:-}" = --debian-checks ]; then
   for file in /etc/subuid /etc/subgid; do
-    grep -qs '^root:' "$file" || echo 'root:100000:65536' | ${sudo:-} tee -a "$file" >/dev/null
+    grep -qs '^root:' "$file" || echo 'root:100000:65536' | "${sudo[@]}" tee -a "$file" >/dev/null
   done
 fi
