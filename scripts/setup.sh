@@ -121,7 +121,9 @@ if [ "$(id -u)" -ne 0 ]; then
   fi
 fi
 if ((${#missing[@]})); then
-  echo "Installing${sudo:+ with sudo}: ${missing[*]}"
+  # On standard error, so that it shows before sudo asks for a password also when a build
+  # keeps its own output to itself (run.sh).
+  echo "Installing${sudo:+ with sudo}: ${missing[*]}" >&2
   "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
   "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
