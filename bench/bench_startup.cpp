@@ -27,6 +27,8 @@ constexpr double kIntoTheDrawMs = 1500;
 struct Startup {
     double mappedMs;      // the window appeared on the screen, still blank
     double firstFrameMs;  // it showed its picture
+    double runningMs;     // of which on a processor,
+    double waitingMs;     // and ready to run but waiting for one
     double peakKiB;       // at that frame
     double drawPeakKiB;   // 1.5 s into a draw, where one was asked for
 };
@@ -43,7 +45,13 @@ std::optional<Startup> start(bench::XScreen& screen, const std::string& path, bo
         std::fprintf(stderr, "%s: the window never showed a picture\n", path.c_str());
         return std::nullopt;
     }
-    Startup result{*program.mappedAtMs(), frames[*first].atMs, static_cast<double>(frames[*first].peakKiB), 0};
+    const bench::Frame& frame = frames[*first];
+    Startup result{*program.mappedAtMs(),
+                   frame.atMs,
+                   frame.processor.runningMs,
+                   frame.processor.waitingMs,
+                   static_cast<double>(frame.peakKiB),
+                   0};
     if (draw) {
         const double clickedAt = program.sinceStartMs();
         if (!program.clickAndSeeChange(CLICK_AT)) {
@@ -77,14 +85,18 @@ void report(const std::vector<Startup>& ours, const std::vector<Startup>& minima
     printRow("start-up to first frame: ours / minimal Qt", startup, "<= 1.5", startup.median <= 1.5);
     printRow("window mapped (still blank): ours / minimal",
              ratios(ours, &Startup::mappedMs, minimal, &Startup::mappedMs), "", true);
+    printRow("CPU time to first frame: ours / minimal", ratios(ours, &Startup::runningMs, minimal, &Startup::runningMs),
+             "", true);
     printRow("peak memory at first frame: ours / minimal", memory, "<= 1.3", memory.median <= 1.3);
     printRow("same, 1.5 s into a first draw", drawMemory, "<= 1.3", drawMemory.median <= 1.3);
     std::printf(
-        "\nmedians: first frame %.1f ms (minimal %.1f ms), window mapped at %.1f ms (minimal %.1f ms); "
+        "\nmedians: first frame %.1f ms (minimal %.1f ms), window mapped at %.1f ms (minimal %.1f ms);\n"
+        "to the first frame %.1f ms on a processor and %.1f ms waiting for one (minimal %.1f ms, %.1f ms);\n"
         "peak RSS %.0f KiB (minimal %.0f KiB), %.0f KiB 1.5 s into a draw\n",
         median(ours, &Startup::firstFrameMs), median(minimal, &Startup::firstFrameMs), median(ours, &Startup::mappedMs),
-        median(minimal, &Startup::mappedMs), median(ours, &Startup::peakKiB), median(minimal, &Startup::peakKiB),
-        median(ours, &Startup::drawPeakKiB));
+        median(minimal, &Startup::mappedMs), median(ours, &Startup::runningMs), median(ours, &Startup::waitingMs),
+        median(minimal, &Startup::runningMs), median(minimal, &Startup::waitingMs), median(ours, &Startup::peakKiB),
+        median(minimal, &Startup::peakKiB), median(ours, &Startup::drawPeakKiB));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <set>
@@ -129,6 +130,22 @@ long WatchedProgram::peakKiB() const {
     return 0;
 }
 
+ProcessorTime WatchedProgram::processorTime() const {
+    // The scheduler's own account per thread: nanoseconds run, nanoseconds waited to run.
+    ProcessorTime total{0, 0};
+    std::error_code error;
+    for (const auto& thread : std::filesystem::directory_iterator("/proc/" + std::to_string(pid_) + "/task", error)) {
+        std::ifstream schedstat(thread.path() / "schedstat");
+        double runningNs = 0;
+        double waitingNs = 0;
+        if (schedstat >> runningNs >> waitingNs) {
+            total.runningMs += runningNs / 1e6;
+            total.waitingMs += waitingNs / 1e6;
+        }
+    }
+    return total;
+}
+
 template <typename Done>
 bool WatchedProgram::pumpUntil(double untilMs, Done done) {
     xcb_connection_t* connection = screen_.connection();
@@ -139,7 +156,7 @@ bool WatchedProgram::pumpUntil(double untilMs, Done done) {
             if (done()) return true;
         }
         if (xcb_connection_has_error(connection) != 0) {
-            error_ = "the X connection broke";
+            error_ = "the X connection broke (xcb error " + std::to_string(xcb_connection_has_error(connection)) + ")";
             return false;
         }
         if (exited()) return false;
@@ -203,7 +220,7 @@ void WatchedProgram::readFrame(double atMs) {
     if (!image) return;  // gone meanwhile
     const std::uint8_t* data = xcb_get_image_data(image.get());
     const auto length = static_cast<std::size_t>(xcb_get_image_data_length(image.get()));
-    Frame frame{atMs, peakKiB(), std::vector<std::uint32_t>(length / 4)};
+    Frame frame{atMs, peakKiB(), processorTime(), std::vector<std::uint32_t>(length / 4)};
     std::memcpy(frame.pixels.data(), data, frame.pixels.size() * 4);
     frames_.push_back(std::move(frame));
 }
@@ -215,8 +232,10 @@ bool WatchedProgram::waitUntilStill(double stillMs) {
             error_ = frames_.empty() ? "no frame on the screen within 20 s" : "the window did not settle within 20 s";
             return false;
         }
+        // Each new frame moves the end of the wait.
         const double until = frames_.empty() ? kSettleTimeoutMs : lastChangeMs_ + stillMs;
-        if (!pumpUntil(until, [] { return false; })) return false;
+        const std::size_t seen = frames_.size();
+        if (!pumpUntil(until, [&] { return frames_.size() > seen; })) return false;
     }
 }
 

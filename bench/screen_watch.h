@@ -13,10 +13,17 @@
 
 namespace bench {
 
-// One frame as the screen showed it.
+// Where the program's time went, over all its threads, from its start until now.
+struct ProcessorTime {
+    double runningMs;  // on a processor
+    double waitingMs;  // ready to run, waiting for a processor that other programs held
+};
+
+// One frame as the screen showed it, and the program when it was read back.
 struct Frame {
     double atMs;   // since the program was started
-    long peakKiB;  // the program's peak resident memory when the frame was read back
+    long peakKiB;  // peak resident memory
+    ProcessorTime processor;
     std::vector<std::uint32_t> pixels;
 };
 
@@ -67,6 +74,7 @@ public:
     const std::vector<Frame>& frames() const { return frames_; }
     std::optional<double> mappedAtMs() const { return mappedAtMs_; }
     long peakKiB() const;
+    ProcessorTime processorTime() const;
     const std::string& error() const { return error_; }
 
 private:
