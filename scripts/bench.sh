@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds tamapick and runs every benchmark; prints the figures as tables (about five minutes).
+# Builds tamapick and runs every benchmark; prints the figures as tables (about four minutes).
 #   bash scripts/bench.sh [--quick]
 set -euo pipefail
 cd "$(dirname "$0")/.."
