@@ -7,7 +7,14 @@
 
 namespace tamapick {
 
-SvgPicture::SvgPicture(const QString& resource) : resource_(resource) {}
+SvgPicture::SvgPicture(const QString& resource, KeepSource keep) : resource_(resource) {
+    if (keep == KeepSource::UntilIdle) {
+        letGoWhenIdle_ = std::make_unique<QTimer>();
+        letGoWhenIdle_->setSingleShot(true);
+        letGoWhenIdle_->setInterval(0);
+        QObject::connect(letGoWhenIdle_.get(), &QTimer::timeout, [this] { renderer_.reset(); });
+    }
+}
 
 SvgPicture::~SvgPicture() = default;
 
@@ -35,9 +42,17 @@ QPixmap SvgPicture::pixmap(QSize logicalSize, qreal devicePixelRatio) {
 
     QSvgRenderer& renderer = source();
     rendered = QPixmap::fromImage(renderSvg(renderer, logicalSize.isValid() ? logicalSize : size_, devicePixelRatio));
-    renderer_.reset();
+    letGoOfTheSource();
     QPixmapCache::insert(key, rendered);
     return rendered;
+}
+
+void SvgPicture::letGoOfTheSource() {
+    if (letGoWhenIdle_) {
+        letGoWhenIdle_->start();
+    } else {
+        renderer_.reset();
+    }
 }
 
 PictureBox::PictureBox(const QString& resource, QWidget* parent) : QWidget(parent), picture_(resource) {

@@ -2,6 +2,7 @@
 
 #include <QPixmap>
 #include <QSvgRenderer>
+#include <QTimer>
 #include <QWidget>
 #include <memory>
 
@@ -11,10 +12,17 @@ namespace tamapick {
 // asked for and kept: unscaled at 100 %, and sharp rather than stretched at 125 %, 150 %, 200 %
 // or more. The renderings are shared through Qt's pixmap cache (the six balloons use one). The
 // source is parsed only when a rendering is missing from the cache, and let go once it has been
-// rendered.
+// rendered, or when the event loop next runs.
 class SvgPicture {
 public:
-    explicit SvgPicture(const QString& resource);
+    enum class KeepSource {
+        UntilRendered,
+        // For renderings asked for one after another, as a window icon's sizes are (five on
+        // X11, two on Windows) as the window is shown: the source is parsed once for all.
+        UntilIdle,
+    };
+
+    explicit SvgPicture(const QString& resource, KeepSource keep = KeepSource::UntilRendered);
     ~SvgPicture();
 
     bool isValid() { return size().isValid() && !size().isEmpty(); }
@@ -28,10 +36,13 @@ public:
 
 private:
     QSvgRenderer& source();
+    void letGoOfTheSource();
 
     QString resource_;
     QSize size_;
     std::unique_ptr<QSvgRenderer> renderer_;
+    // Where the source is kept until idle: lets go of it at the event loop's next turn.
+    std::unique_ptr<QTimer> letGoWhenIdle_;
 };
 
 // A picture control: shows its picture unscaled from its top-left corner, its box exactly the

@@ -11,7 +11,8 @@ namespace {
 
 class VectorIconEngine final : public QIconEngine {
 public:
-    explicit VectorIconEngine(QString resource) : resource_(std::move(resource)), picture_(resource_) {}
+    explicit VectorIconEngine(QString resource)
+        : resource_(std::move(resource)), picture_(resource_, SvgPicture::KeepSource::UntilIdle) {}
 
     // The sizes title bars, task bars and window switchers ask for.
     QList<QSize> availableSizes(QIcon::Mode /*mode*/, QIcon::State /*state*/) override {

@@ -18,9 +18,11 @@ inline Summary summarize(std::vector<double> values) {
     return {median, values.front(), values.back()};
 }
 
+// A row without a goal is there to explain the others.
 inline void printRow(const char* figure, const Summary& s, const char* goal, bool met) {
+    const char* verdict = met ? "met" : "MISS";
     std::printf("| %-44s | %9.4f | %9.4f | %9.4f | %-8s | %-4s |\n", figure, s.median, s.min, s.max, goal,
-                met ? "met" : "MISS");
+                *goal == '\0' ? "" : verdict);
 }
 
 inline void printHeader() {

@@ -4,8 +4,6 @@
 //
 // The user-interface thread and the worker share one mailbox: a queue of requests, which the
 // worker takes in order, and the worker's state, which it reports back. Nothing else crosses.
-#include <canberra.h>
-
 #include <QMetaObject>
 #include <QObject>
 #include <algorithm>
@@ -20,6 +18,7 @@
 #include <string>
 #include <thread>
 
+#include "runtime/canberra_library.h"
 #include "runtime/desktop_beep.h"
 
 namespace tamapick {
@@ -77,20 +76,22 @@ public:
     // Opens the connection where there is none, or opens a fresh one where the server has gone
     // (restarted, or the audio session logged out): libcanberra's own reconnection waits for the
     // server to announce itself on D-Bus, which a restarted server need not do. True if connected.
+    // The first call loads the library.
     bool connect() {
         if (context_ != nullptr && stillConnected()) return true;
         close();
-        if (ca_context_create(&context_) != CA_SUCCESS) {
+        if (library_ == nullptr) library_ = canberraLibrary();
+        if (library_ == nullptr || library_->contextCreate(&context_) != CA_SUCCESS) {
             context_ = nullptr;
             return false;
         }
-        ca_context_change_props(context_, CA_PROP_APPLICATION_NAME, applicationName_.c_str(), nullptr);
+        library_->contextChangeProps(context_, CA_PROP_APPLICATION_NAME, applicationName_.c_str(), nullptr);
         if (!applicationId_.empty()) {
             // The id is also the name of the program's themed icon.
-            ca_context_change_props(context_, CA_PROP_APPLICATION_ID, applicationId_.c_str(),
-                                    CA_PROP_APPLICATION_ICON_NAME, applicationId_.c_str(), nullptr);
+            library_->contextChangeProps(context_, CA_PROP_APPLICATION_ID, applicationId_.c_str(),
+                                         CA_PROP_APPLICATION_ICON_NAME, applicationId_.c_str(), nullptr);
         }
-        if (ca_context_open(context_) != CA_SUCCESS) close();
+        if (library_->contextOpen(context_) != CA_SUCCESS) close();
         return context_ != nullptr;
     }
 
@@ -100,30 +101,31 @@ public:
     // the sound theme change.
     bool play() {
         if (context_ == nullptr) return false;
-        return ca_context_play(context_, kAlertSoundId, CA_PROP_EVENT_ID, "bell-window-system",
-                               CA_PROP_CANBERRA_CACHE_CONTROL, "volatile", nullptr) == CA_SUCCESS;
+        return library_->contextPlay(context_, kAlertSoundId, CA_PROP_EVENT_ID, "bell-window-system",
+                                     CA_PROP_CANBERRA_CACHE_CONTROL, "volatile", nullptr) == CA_SUCCESS;
     }
 
     void cancel() {
-        if (context_ != nullptr) ca_context_cancel(context_, kAlertSoundId);
+        if (context_ != nullptr) library_->contextCancel(context_, kAlertSoundId);
     }
 
 private:
     // Updating a property needs the connection up: it fails at once where the server has gone,
     // and sends without waiting for an answer where it hangs.
     bool stillConnected() {
-        return ca_context_change_props(context_, CA_PROP_APPLICATION_NAME, applicationName_.c_str(), nullptr) ==
+        return library_->contextChangeProps(context_, CA_PROP_APPLICATION_NAME, applicationName_.c_str(), nullptr) ==
                CA_SUCCESS;
     }
 
     // Disconnecting ends whatever this connection still plays.
     void close() {
-        if (context_ != nullptr) ca_context_destroy(context_);
+        if (context_ != nullptr) library_->contextDestroy(context_);
         context_ = nullptr;
     }
 
     std::string applicationName_;
     std::string applicationId_;
+    const CanberraLibrary* library_ = nullptr;
     ca_context* context_ = nullptr;
 };
 

@@ -70,6 +70,9 @@ case "${1:-}" in
       $(sound_servers) $(compositor)
       libfaketime
       qt6-gtk-platformtheme qt6ct locales-all
+      # The start-up benchmark (scripts/bench.sh) watches the virtual screen for the window's
+      # first frame (X DAMAGE) and clicks a button (XTEST).
+      libxcb-damage0-dev libxcb-xtest0-dev
     )
     # Newer llvm-rc (LLVM 19 on Debian 13) preprocesses resource scripts with clang, and fails
     # without it; Debian 12's (LLVM 14) does without.
