@@ -88,5 +88,10 @@ foreach(library libqt6core6 libqt6gui6 libqt6widgets6 libqt6svg6 libc6 libstdc\\
     message(SEND_ERROR "Depends lacks ${library} with its minimum version:${depends}")
   endif()
 endforeach()
+# The beep's libcanberra is loaded when the first draw starts, out of dpkg-shlibdeps' sight: without
+# it named by hand the beep would quietly become the toolkit's.
+if(NOT depends MATCHES "[ ,]libcanberra0(t64)?( |,|$)")
+  message(SEND_ERROR "Depends lacks libcanberra0, which the program loads at run time:${depends}")
+endif()
 string(STRIP "${depends}" depends)
 message(STATUS "${depends}")
