@@ -2,15 +2,15 @@
 # Builds the Debian package from this work tree (committed or not) on a clean system of each
 # release, as Debian's build daemons do, and tests it as Debian tests its packages:
 #   bash scripts/debian-release-check.sh [bookworm|trixie|testing ...]   (all three by default)
-# For each release: sbuild in unshare mode on a minimal build system, then that release's lintian
-# (--pedantic, no error or warning), blhc on the build log, autopkgtest (debian/tests: the draw in
-# a real window, the validators, hardening-check) on a minimal system, piuparts (install, remove,
-# purge), and reprotest (a plain build and varied ones, bit-identical .debs) on a fresh chroot
-# of the release; with bookworm and trixie both checked, also piuparts' upgrade of a Debian 12
-# system with tamapick installed to 13, and trixie's package over it. Results and logs land in
-# packages/RELEASE/. The minimal systems (mmdebstrap tarballs, and scripts/debian-chroot.sh's
-# chroots) are made once and kept in /root/.cache/tamapick/. Runs as root; scripts/setup.sh
-# --debian-checks installs the tools.
+# For each release: sbuild in unshare mode on a minimal build system (the build runs the unit and
+# window tiers), then that release's lintian (--pedantic, no error or warning), blhc on the build
+# log, autopkgtest (debian/tests: the draw in a real window, the validators, hardening-check) on
+# a minimal system, piuparts (install, remove, purge), and reprotest (a plain build and varied
+# ones, bit-identical .debs) on a fresh chroot of the release; with bookworm and trixie both
+# checked, also piuparts' upgrade of a Debian 12 system with tamapick installed to 13, and
+# trixie's package over it. Results and logs land in packages/RELEASE/. The minimal systems
+# (mmdebstrap tarballs, and scripts/debian-chroot.sh's chroots) are made once and kept in
+# /root/.cache/tamapick/. Runs as root; scripts/setup.sh --debian-checks installs the tools.
 # TAMAPICK_PLANT_FAULT=1 builds a program that never shows its window, into
 # packages/RELEASE-planted-fault/, to see autopkgtest fail on it.
 #
@@ -92,6 +92,17 @@ source_package() {
   ls "$dir"/tamapick_*.dsc
 }
 
+# build_tests RELEASE LOG: the tests the package build ran (debian/rules' dh_auto_test), as
+# CTest summed them up in the build log: those that passed, the time, and any that did not run.
+# A build that ran none fails the check, as its packages would go out untested.
+build_tests() {
+  local release=$1 log=$2
+  step "$release: the tests the build ran"
+  grep -E '^(Test project|[0-9]+% tests passed|Total Test time)' "$log" || {
+    echo "FAILED: the build on $release ran no test"; return 1; }
+  sed -n '/^The following tests did not run:/,/^$/p' "$log"
+}
+
 check_release() {
   local release=$1 out=$tree/packages/$1${TAMAPICK_PLANT_FAULT:+-planted-fault}
   local work dsc dist codename build_system test_system started=$SECONDS
@@ -108,7 +119,9 @@ check_release() {
   # release's own.
   # The upload's distribution is the changelog's: testing's packages go to unstable first.
   dist=$(dpkg-parsechangelog -l "$work/tamapick/debian/changelog" -S Distribution)
-  (cd "$out" && sbuild --chroot-mode=unshare --chroot="$build_system" --dist="$dist" \
+  # As on the build daemons, the build (and the tests it runs) may use every processor.
+  (cd "$out" && DEB_BUILD_OPTIONS="parallel=$(nproc)" \
+    sbuild --chroot-mode=unshare --chroot="$build_system" --dist="$dist" \
     --no-clean-source --no-run-autopkgtest --no-run-piuparts \
     --run-lintian --lintian-opts="--pedantic --display-info --fail-on error,warning" \
     "$(basename "$dsc")" >"$out/sbuild.out" 2>&1) || { tail -n 40 "$out/sbuild.out"; return 1; }
@@ -119,6 +132,7 @@ check_release() {
   sed -n '/^Running lintian/,/^+---/p' "$log" | grep -E '^[EWIPNXO]: ' || true
   # sbuild's verdict: "pass", or "info" when lintian printed info or pedantic tags only.
   grep -qE '^Lintian: (pass|info)$' "$log" || { echo "FAILED: lintian on $release"; return 1; }
+  build_tests "$release" "$log" || return 1
 
   step "$release: blhc --all --debian"
   blhc --all --debian "$log" && echo "blhc: no missing flag"
