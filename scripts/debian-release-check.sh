@@ -2,17 +2,20 @@
 # Builds the Debian package from this work tree (committed or not) on a clean system of each
 # release, as Debian's build daemons do, and tests it as Debian tests its packages:
 #   bash scripts/debian-release-check.sh [bookworm|trixie|testing ...]   (all three by default)
-# For each release: sbuild in unshare mode on a minimal build system, then that release's lintian
-# (--pedantic, no error or warning), blhc on the build log, autopkgtest (debian/tests: the draw in
-# a real window, the validators, hardening-check) on a minimal system, piuparts (install, remove,
-# purge), and reprotest (a plain build and varied ones, bit-identical .debs) on a fresh chroot
-# of the release; with bookworm and trixie both checked, also piuparts' upgrade of a Debian 12
-# system with tamapick installed to 13, and trixie's package over it. Results and logs land in
-# packages/RELEASE/. The minimal systems (mmdebstrap tarballs, and scripts/debian-chroot.sh's
-# chroots) are made once and kept in /root/.cache/tamapick/. Runs as root; scripts/setup.sh
-# --debian-checks installs the tools.
+# For each release: sbuild in unshare mode on a minimal build system (the build runs the unit and
+# window tiers), then that release's lintian (--pedantic, no error or warning), blhc on the build
+# log, autopkgtest (debian/tests: the draw in a real window, the validators, hardening-check) on
+# a minimal system, piuparts (install, remove, purge), and reprotest (a plain build and varied
+# ones, bit-identical .debs) on a fresh chroot of the release; with bookworm and trixie both
+# checked, also piuparts' upgrade of a Debian 12 system with tamapick installed to 13, and
+# trixie's package over it. Results and logs land in packages/RELEASE/. The minimal systems
+# (mmdebstrap tarballs, and scripts/debian-chroot.sh's chroots) are made once and kept in
+# /root/.cache/tamapick/. Runs as root; scripts/setup.sh --debian-checks installs the tools.
 # TAMAPICK_PLANT_FAULT=1 builds a program that never shows its window, into
 # packages/RELEASE-planted-fault/, to see autopkgtest fail on it.
+# TAMAPICK_NOCHECK=1 builds as a port's first build or a bootstrap does, with the nocheck option
+# and profile, into packages/RELEASE-nocheck/: sbuild and lintian only, the log showing that no
+# test was built or run, and its .debs held against a checked build's in packages/RELEASE/.
 #
 # Each release gets its own version, as Debian's stable updates do: a changelog entry written
 # into the copy that is built, <version>~deb12u1 for bookworm and <version>~deb13u1 for trixie
@@ -93,9 +96,49 @@ source_package() {
   ls "$dir"/tamapick_*.dsc
 }
 
+# build_tests RELEASE LOG: the tests the package build ran (debian/rules' dh_auto_test), as
+# CTest summed them up in the build log: those that passed, the time, and any that did not run.
+# A build that ran none fails the check, as its packages would go out untested.
+build_tests() {
+  local release=$1 log=$2
+  step "$release: the tests the build ran"
+  grep -E '^(Test project|[0-9]+% tests passed|Total Test time)' "$log" || {
+    echo "FAILED: the build on $release ran no test"; return 1; }
+  sed -n '/^The following tests did not run:/,/^$/p' "$log"
+}
+
+# same_as_checked_build RELEASE LOG OUT: a nocheck build built and ran no test, and its .debs are
+# those of the checked build in packages/RELEASE/, bit for bit, where one lies there.
+same_as_checked_build() {
+  local release=$1 log=$2 out=$3 checked=$tree/packages/$1 deb status=0
+  step "$release: nocheck, no test built or run, and the checked build's packages"
+  if grep -qE '^Test project|/tests/CMakeFiles/' "$log"; then
+    echo "FAILED: the nocheck build on $release built or ran tests"; return 1
+  fi
+  echo "no test built or run"
+  if ! ls "$checked"/tamapick_*.deb >/dev/null 2>&1; then
+    echo "no checked build in $checked to compare with"; return 0
+  fi
+  for deb in "$out"/*.deb; do
+    if cmp -s "$deb" "$checked/$(basename "$deb")"; then
+      echo "identical: $(basename "$deb") $(sha256sum <"$deb" | cut -c1-16)"
+    else
+      echo "FAILED: $(basename "$deb") differs from $checked's"
+      diff <(dpkg-deb -c "$checked/$(basename "$deb")") <(dpkg-deb -c "$deb") || true
+      status=1
+    fi
+  done
+  return "$status"
+}
+
 check_release() {
-  local release=$1 out=$tree/packages/$1${TAMAPICK_PLANT_FAULT:+-planted-fault}
+  local release=$1 out=$tree/packages/$1${TAMAPICK_PLANT_FAULT:+-planted-fault}${TAMAPICK_NOCHECK:+-nocheck}
   local work dsc dist codename build_system test_system started=$SECONDS
+  local build_options="parallel=$(nproc)" profiles=()
+  if [ -n "${TAMAPICK_NOCHECK:-}" ]; then
+    build_options="nocheck $build_options"
+    profiles=(--profiles=nocheck)
+  fi
   rm -rf "$out"
   mkdir -p "$out"
   work=$(mktemp -d /tmp/tamapick-release.XXXXXX)
@@ -109,7 +152,9 @@ check_release() {
   # release's own.
   # The upload's distribution is the changelog's: testing's packages go to unstable first.
   dist=$(dpkg-parsechangelog -l "$work/tamapick/debian/changelog" -S Distribution)
-  (cd "$out" && sbuild --chroot-mode=unshare --chroot="$build_system" --dist="$dist" \
+  # As on the build daemons, the build (and the tests it runs) may use every processor.
+  (cd "$out" && DEB_BUILD_OPTIONS="$build_options" \
+    sbuild --chroot-mode=unshare --chroot="$build_system" --dist="$dist" "${profiles[@]}" \
     --no-clean-source --no-run-autopkgtest --no-run-piuparts \
     --run-lintian --lintian-opts="--pedantic --display-info --fail-on error,warning" \
     "$(basename "$dsc")" >"$out/sbuild.out" 2>&1) || { tail -n 40 "$out/sbuild.out"; return 1; }
@@ -120,6 +165,11 @@ check_release() {
   sed -n '/^Running lintian/,/^+---/p' "$log" | grep -E '^[EWIPNXO]: ' || true
   # sbuild's verdict: "pass", or "info" when lintian printed info or pedantic tags only.
   grep -qE '^Lintian: (pass|info)$' "$log" || { echo "FAILED: lintian on $release"; return 1; }
+  if [ -n "${TAMAPICK_NOCHECK:-}" ]; then
+    same_as_checked_build "$release" "$log" "$out"
+    return
+  fi
+  build_tests "$release" "$log" || return 1
 
   step "$release: blhc --all --debian"
   blhc --all --debian "$log" && echo "blhc: no missing flag"
@@ -218,6 +268,6 @@ check_upgrade() {
 for release in "${releases[@]}"; do
   check_release "$release"
 done
-if [[ " ${releases[*]} " == *" bookworm "* && " ${releases[*]} " == *" trixie "* ]]; then
+if [[ -z "${TAMAPICK_NOCHECK:-}" && " ${releases[*]} " == *" bookworm "* && " ${releases[*]} " == *" trixie "* ]]; then
   check_upgrade
 fi
