@@ -11,5 +11,18 @@ export WINEPREFIX="${WINEPREFIX:-$cache/wine}"
 build_dir="$root/build-windows"
 dist_dir="$root/dist"
 
+# The project's homepage and bug tracker ($homepage_url, $bugs_url), from the one place that keeps
+# them (debian/upstream/metadata). Read as data: an address may hold characters a shell acts on.
+read_project_addresses() {
+  local name value
+  homepage_url="" bugs_url=""
+  while IFS='=' read -r name value; do
+    case "$name" in
+      homepage) homepage_url=$value ;;
+      bugs) bugs_url=$value ;;
+    esac
+  done < <(cmake -P "$root/cmake/ProjectAddresses.cmake")
+}
+
 step() { step_started=$SECONDS; echo "== $*"; }
 step_done() { echo "   done in $((SECONDS - step_started)) s"; }

@@ -66,15 +66,8 @@ build_time=$(date -u -d "@$SOURCE_DATE_EPOCH" '+%Y-%m-%d %H:%M:%S')
 
 version_text=$(cmake -DVERSION="$version" -P "$root/cmake/VersionText.cmake")
 
-# The project's addresses, from the one place that keeps them (debian/upstream/metadata), for the
-# read-me and "Apps & features". Read as data: an address may hold characters a shell acts on.
-homepage_url="" bugs_url=""
-while IFS='=' read -r name value; do
-  case "$name" in
-    homepage) homepage_url=$value ;;
-    bugs) bugs_url=$value ;;
-  esac
-done < <(cmake -P "$root/cmake/ProjectAddresses.cmake")
+# The project's addresses, for the read-me and "Apps & features".
+read_project_addresses
 if [ -z "$homepage_url" ] || [ -z "$bugs_url" ]; then
   echo "package.sh: cmake/ProjectAddresses.cmake gave no homepage or bug tracker address" >&2
   exit 1

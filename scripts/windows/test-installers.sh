@@ -51,13 +51,8 @@ fail() {
   failures=$((failures + 1))
 }
 
-# The addresses the read-me and the entry carry, from the one place that keeps them.
-while IFS='=' read -r name value; do
-  case "$name" in
-    homepage) homepage_url=$value ;;
-    bugs) bugs_url=$value ;;
-  esac
-done < <(cmake -P "$root/cmake/ProjectAddresses.cmake")
+# The addresses the read-me and the entry carry.
+read_project_addresses
 
 # The registry as text: one line per value, prefixed by its key, without the times Wine keeps
 # and without the devices Wine enumerates afresh at each start (System\CurrentControlSet).
